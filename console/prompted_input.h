@@ -1,0 +1,50 @@
+// Replies and keys: prompts with "Redo from start", text replies, key waits, and the two
+// ways a program ends (end_program, report_fault).
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace console {
+
+using NumericTarget = std::variant<float*, double*>;
+
+void clear_screen();
+
+// Shows the prompt (if any) and "? ", reads one reply and fills every target, all together,
+// once the whole reply is accepted; refused replies are asked again inside.
+void ask_number(std::string_view prompt, std::span<const NumericTarget> targets);
+
+template <class... Targets>
+void ask_number(std::string_view prompt, Targets&... targets) {
+    const NumericTarget list[] = {&targets...};
+    ask_number(prompt, std::span<const NumericTarget>(list));
+}
+
+void ask_text(std::string_view prompt, std::string& target);
+
+// One key from the type-ahead without waiting: empty when none is waiting, one character,
+// or code 0 followed by a second code for a key without a character of its own.
+std::string poll_key();
+
+// Blocks until a key whose code is in the set arrives; other keys are dropped silently.
+int wait_for_key(std::initializer_list<int> codes);
+
+// Enter returns; Q or q ends the program.
+void wait_enter_or_quit();
+
+[[noreturn]] void end_program();
+
+// New line, the message, " in " and the operation in progress, end of line, program end.
+[[noreturn]] void report_fault(std::string_view message);
+
+// How a reply line reads into numeric targets; exposed for the reply-rule tests.
+enum class ReplyVerdict { accepted, redo_from_start, overflow, type_mismatch };
+ReplyVerdict parse_numeric_reply(std::string_view reply, std::span<const NumericTarget> targets);
+// The text of a text reply, or false when the reply is refused.
+bool parse_text_reply(std::string_view reply, std::string& text);
+
+}  // namespace console
