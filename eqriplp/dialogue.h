@@ -1,0 +1,9 @@
+// The flow of eqriplp: banner, the specification with its checks, the calculations, the
+// report and the key wait, design after design until Q.
+#pragma once
+
+namespace eqriplp {
+
+void dialogue();
+
+}  // namespace eqriplp

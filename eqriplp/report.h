@@ -1,0 +1,20 @@
+// What eqriplp prints of a design: the bandwidth and attenuation lines, and the report of
+// the ladder with its group delay and every element value.
+#pragma once
+
+#include "calculations.h"
+#include "design_state.h"
+
+namespace eqriplp {
+
+// The 3 dB bandwidth line and the attenuation line with the order.
+void print_bandwidth_and_attenuation(const DesignState& s);
+
+// The delay line, the title where the case has one, and the drawn ladder.
+void print_report(const DesignState& s, LadderCase ladder);
+
+// The two ladder bodies, between the input resistor line and the closing one.
+void draw_l_first(const DesignState& s);
+void draw_c_first(const DesignState& s);
+
+}  // namespace eqriplp
