@@ -1,0 +1,21 @@
+// The calculations of a cauerdsn design, in the order the dialogue runs them. Each works on
+// the design state only and prints nothing; a value that cannot be computed or stored ends
+// the program through the console's fault report, named after the operation.
+#pragma once
+
+#include "cauerdsn/design_state.h"
+
+namespace cauerdsn {
+
+// From FC, FS, NZ and PI: DEG, F0, RHO, QN and the critical Q, QC.
+// Requires FS != FC and NZ a whole number from 1 to 15.
+void compute_critical_q(DesignState& s);
+
+// From Amin and the results of compute_critical_q: SR, the ripple Amax, TP and F3.
+// Requires Amin > 0.
+void compute_ripple_and_3db(DesignState& s);
+
+// From NZ, DEG, QN and TP: the normalised element table E, the pole list P and PT.
+void synthesize_ladder(DesignState& s);
+
+}  // namespace cauerdsn

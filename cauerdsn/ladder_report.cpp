@@ -1,0 +1,173 @@
+// The report of a design: scaling of the normalised ladder, then its drawing from source to
+// load. The left-hand column of asterisks is the common conductor, the right-hand one the
+// signal conductor; odd sections follow from the source end, the middle capacitor, then the
+// even sections counted down towards the load.
+#include "cauerdsn/ladder_report.h"
+
+#include <string_view>
+
+#include "console/checked_math.h"
+#include "console/number_display.h"
+
+namespace cauerdsn {
+namespace {
+
+using console::checked_divide;
+using console::ext;
+using console::print_number;
+using console::print_text;
+using console::print_with_template;
+using console::store_double;
+using console::store_single;
+
+constexpr std::string_view resistance_field = "###.###^^^^";
+constexpr std::string_view component_field = "#.#####^^^^";
+constexpr std::string_view frequency_field = "#####.#^^^^";
+
+bool is_low_pass(const DesignState& s) { return s.FS >= s.FC; }
+
+// One valued line of the drawing: label, value through its field, unit text.
+template <class Value>
+void print_valued_line(std::string_view label, std::string_view field, Value value, std::string_view unit) {
+    print_text(label, console::same_line);
+    print_with_template(field, value, console::same_line);
+    print_text(unit, console::end_line);
+}
+
+void print_termination(const DesignState& s) {
+    print_valued_line("        ****R****     R= ", resistance_field, s.R, "    (OHMS)");
+}
+
+void print_rail() { print_text("        *       *", console::end_line); }
+
+void print_section_head(std::string_view label, int k) {
+    print_text(label, console::same_line);
+    print_number(static_cast<float>(k), console::end_line);
+}
+
+void print_low_pass_capacitor(double farads) {
+    print_valued_line("        ****C****     C= ", component_field, farads, "    (FARADS)");
+}
+
+void print_low_pass_section(const DesignState& s, int k) {
+    print_section_head("        *      ***   (N)= ", k);
+    print_valued_line("        *      * *    C= ", component_field, s.E[k][2], "    (FARADS)");
+    print_valued_line("        *      C L    L= ", component_field, s.E[k][0], "    (HENRYS)");
+    print_valued_line("        *      * *    F= ", frequency_field, s.P[k], "    (KHZ)");
+    print_text("        *      ***", console::end_line);
+}
+
+void print_high_pass_capacitor(double farads) {
+    print_valued_line("        *       C     C= ", component_field, farads, "    (FARADS)");
+}
+
+void print_high_pass_section(const DesignState& s, int k) {
+    print_section_head("        *       *    (N)= ", k);
+    print_valued_line("        *       *     L= ", component_field, s.E[k][0], "    (HENRYS)");
+    print_valued_line("        **L***C**     C= ", component_field, s.E[k][2], "    (FARADS)");
+    print_valued_line("        *       *     F= ", frequency_field, s.P[k], "    (KHZ)");
+}
+
+// The largest even section not above NZ; the even sections run from it down to 2.
+int first_even_section(int nz) { return nz - nz % 2; }
+
+void print_low_pass_ladder(const DesignState& s, int nz) {
+    print_termination(s);
+    for (int k = 1; k <= nz; k += 2) {
+        print_rail();
+        print_low_pass_capacitor(s.E[k][1]);
+        print_rail();
+        print_low_pass_section(s, k);
+    }
+    print_rail();
+    print_low_pass_capacitor(s.E[nz + 1][1]);
+    for (int k = first_even_section(nz); k >= 2; k -= 2) {
+        print_rail();
+        print_low_pass_section(s, k);
+        print_rail();
+        print_low_pass_capacitor(s.E[k][1]);
+    }
+}
+
+// The series capacitor of the high-pass form joins the section head without a rail between.
+void print_high_pass_ladder(const DesignState& s, int nz) {
+    print_termination(s);
+    for (int k = 1; k <= nz; k += 2) {
+        print_rail();
+        print_high_pass_capacitor(s.E[k][1]);
+        print_high_pass_section(s, k);
+    }
+    print_rail();
+    print_high_pass_capacitor(s.E[nz + 1][1]);
+    for (int k = first_even_section(nz); k >= 2; k -= 2) {
+        print_high_pass_section(s, k);
+        print_rail();
+        print_high_pass_capacitor(s.E[k][1]);
+    }
+}
+
+void print_blank_lines(int count) {
+    for (int line = 1; line <= count; ++line) print_text("", console::end_line);
+}
+
+}  // namespace
+
+void scale_ladder(DesignState& s) {
+    console::FaultScope scope{"print_ladder_report"};
+    auto& E = s.E;
+    auto& P = s.P;
+    const int nz = zero_count(s);
+
+    // With F0 in kHz, 0.0005/PI = 1/(2*pi*1000): S is the reciprocal of the geometric-mean
+    // angular frequency in rad/s. The constant is the single value of 0.0005.
+    const float S = store_single(checked_divide(0.0005f, ext{s.PI} * s.F0));
+    s.LS = store_single(ext{S} * s.R);
+    s.CS = store_single(checked_divide(S, s.R));
+
+    // The resonator capacitor is formed from the unscaled reciprocal inductance in column 0,
+    // so it is scaled before column 0 is overwritten.
+    if (is_low_pass(s)) {
+        for (int k = 1; k <= nz; ++k) {
+            E[k][1] = store_double(ext{s.CS} * E[k][1]);
+            E[k][2] = store_double(ext{s.CS} * E[k][0] * E[k][2]);
+            E[k][0] = store_double(checked_divide(s.LS, E[k][0]));
+            P[k] = store_double(checked_divide(s.F0, P[k]));
+        }
+        E[nz + 1][1] = store_double(ext{s.CS} * E[nz + 1][1]);
+    } else {
+        // Low-pass to high-pass: every capacitor becomes an inductor and the reverse, and each
+        // frequency is mirrored about F0.
+        for (int k = 1; k <= nz; ++k) {
+            E[k][1] = store_double(checked_divide(s.CS, E[k][1]));
+            E[k][2] = store_double(checked_divide(s.CS, E[k][2] * ext{E[k][0]}));
+            E[k][0] = store_double(ext{s.LS} * E[k][0]);
+            P[k] = store_double(P[k] * ext{s.F0});
+        }
+        E[nz + 1][1] = store_double(checked_divide(s.CS, E[nz + 1][1]));
+    }
+}
+
+void print_ladder_report(DesignState& s) {
+    console::FaultScope scope{"print_ladder_report"};
+    scale_ladder(s);
+    const int nz = zero_count(s);
+
+    print_blank_lines(2);
+    if (is_low_pass(s)) {
+        print_text("           ** LOW-PASS FILTER **", console::end_line);
+        print_blank_lines(2);
+        print_low_pass_ladder(s, nz);
+    } else {
+        print_text("           ** HIGH-PASS FILTER **", console::end_line);
+        print_blank_lines(2);
+        print_high_pass_ladder(s, nz);
+    }
+
+    print_rail();
+    print_termination(s);
+    print_blank_lines(3);
+    print_text("PRECISION TEST:  ", console::same_line);
+    print_number(s.PT, console::end_line);
+}
+
+}  // namespace cauerdsn
