@@ -1,0 +1,10 @@
+// The cauerloss dialogue: banner, the filter's specification, its degree and loss poles, and
+// the loss at as many frequencies as the user asks for.
+#pragma once
+
+namespace cauerloss {
+
+// The whole program, for console::run_program.
+void run_dialogue();
+
+}  // namespace cauerloss
