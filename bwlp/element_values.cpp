@@ -1,0 +1,79 @@
+// The element step: the normalised prototype for the chosen termination, scaled by FC and R
+// into farads and henrys. Intermediates are extended; every stored value is a single.
+#include <cmath>
+
+#include "calculations.h"
+#include "loop_counter.h"
+
+namespace bwlp {
+
+using console::ext;
+using console::store_single;
+
+void extreme_termination_values(DesignState& s) {
+    console::FaultScope scope{"extreme_termination_values"};
+    for (float k = 1; k <= s.N; k = advance(k, 1)) {
+        const int i = position(k);
+        s.A[i] = store_single(std::sin((ext{2} * k - 1) / (ext{s.N} * 2) * s.PI));
+        s.B[i] = store_single(console::checked_power(std::cos(ext{k} / (ext{s.N} * 2) * s.PI), 2));
+    }
+    // A ladder driven from a resistance and open at the far end: each element follows from
+    // the one before it.
+    s.G[1] = s.A[1];
+    for (float k = 2; k <= s.N; k = advance(k, 1)) {
+        const int i = position(k);
+        s.G[i] = store_single(console::checked_divide(ext{s.A[i]} * s.A[i - 1], ext{s.G[i - 1]} * s.B[i - 1]));
+    }
+}
+
+void scale_l_first(DesignState& s) {
+    console::FaultScope scope{"scale_l_first"};
+    for (float k = 1; k <= s.N; k = advance(k, 2)) {
+        const int i = position(k);
+        s.L[i] = store_single(ext{s.G[i]} * s.LS);
+        s.C[i + 1] = store_single(ext{s.G[i + 1]} * s.CS);
+    }
+}
+
+void scale_c_first(DesignState& s) {
+    console::FaultScope scope{"scale_c_first"};
+    for (float k = 1; k <= s.N; k = advance(k, 2)) {
+        const int i = position(k);
+        s.C[i] = store_single(ext{s.G[i]} * s.CS);
+        if (ext{k} + 1 <= s.N) s.L[i + 1] = store_single(ext{s.G[i + 1]} * s.LS);
+    }
+}
+
+bool is_even_order(float N) { return ext{N} / 2 == std::floor(ext{N} / 2); }
+
+LadderForm compute_element_values(DesignState& s) {
+    console::FaultScope scope{"compute_element_values"};
+    s.CS = store_single(console::checked_divide(1, ext{s.FC} * s.PI * 2 * s.R));
+    s.LS = store_single(console::checked_divide(s.R, ext{s.FC} * s.PI * 2));
+
+    // The extreme prototype is scaled before equal_termination_values overwrites G, so TD
+    // is the equal-termination delay whatever the termination.
+    const bool even = is_even_order(s.N);
+    if (s.T == 1 && even) {
+        equal_termination_values(s);
+        scale_l_first(s);
+        return LadderForm::l_first;
+    }
+    if (s.T == 2 && even) {
+        extreme_termination_values(s);
+        scale_l_first(s);
+        equal_termination_values(s);
+        return LadderForm::l_first;
+    }
+    if (s.T == 1) {
+        equal_termination_values(s);
+        scale_c_first(s);
+        return LadderForm::c_first;
+    }
+    extreme_termination_values(s);
+    scale_c_first(s);
+    equal_termination_values(s);
+    return LadderForm::c_first;
+}
+
+}  // namespace bwlp

@@ -1,0 +1,87 @@
+// The ladder is drawn vertically: the two columns of asterisks are its rails, a
+// "****C****" or "****R****" across them is a shunt element, and an "L" in the right-hand
+// rail is an inductor in series along it.
+#include "report.h"
+
+#include <string_view>
+
+#include "console/number_display.h"
+#include "loop_counter.h"
+
+namespace bwlp {
+
+using console::end_line;
+using console::print_text;
+using console::print_with_template;
+using console::same_line;
+
+namespace {
+
+// Five significant digits for every printed value.
+constexpr std::string_view delay_and_resistance_field = "###.###^^^^";
+constexpr std::string_view element_field = "#.#####^^^^";
+
+void spacer_line() { print_text("        *       *", end_line); }
+
+void resistor_line(float R) {
+    print_text("        ****R****      R= ", same_line);
+    print_with_template(delay_and_resistance_field, R, same_line);
+    print_text("(OHMS)", end_line);
+}
+
+void capacitor_line(float C) {
+    print_text("        ****C****      C= ", same_line);
+    print_with_template(element_field, C, same_line);
+    print_text("(FARADS)", end_line);
+}
+
+void inductor_line(float L) {
+    print_text("        *       L      L= ", same_line);
+    print_with_template(element_field, L, same_line);
+    print_text("(HENRYS)", end_line);
+}
+
+void c_first_body(const DesignState& s) {
+    const float last_pair = console::store_single(console::ext{s.N} - 1);
+    for (float k = 1; k <= last_pair; k = advance(k, 2)) {
+        spacer_line();
+        capacitor_line(s.C[position(k)]);
+        spacer_line();
+        inductor_line(s.L[position(k) + 1]);
+    }
+    spacer_line();
+    capacitor_line(s.C[position(s.N)]);
+}
+
+void l_first_body(const DesignState& s) {
+    const float last_pair = console::store_single(console::ext{s.N} - 1);
+    for (float k = 1; k <= last_pair; k = advance(k, 2)) {
+        spacer_line();
+        inductor_line(s.L[position(k)]);
+        spacer_line();
+        capacitor_line(s.C[position(k) + 1]);
+    }
+}
+
+}  // namespace
+
+void print_report(const DesignState& s, LadderForm form) {
+    print_text("", end_line);
+    print_text("ZERO FREQUENCY GROUP TIME DELAY IN SECONDS = ", same_line);
+    print_with_template(delay_and_resistance_field, s.TD, end_line);
+    print_text("", end_line);
+    print_text("", end_line);
+    print_text("  BUTTERWORTH MAXIMALLY FLAT LOWPASS FILTER ", end_line);
+    print_text("", end_line);
+    print_text("", end_line);
+    resistor_line(s.R);
+
+    if (form == LadderForm::c_first) c_first_body(s);
+    else l_first_body(s);
+
+    spacer_line();
+    // Extreme termination leaves the far end open: no resistor there.
+    if (s.T != 2) resistor_line(s.R);
+}
+
+}  // namespace bwlp

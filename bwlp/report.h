@@ -1,0 +1,12 @@
+// The printed result of a design: the group delay, the title and the ladder drawn as a
+// column of text with every element value beside it.
+#pragma once
+
+#include "calculations.h"
+#include "design_state.h"
+
+namespace bwlp {
+
+void print_report(const DesignState& s, LadderForm form);
+
+}  // namespace bwlp
