@@ -2,6 +2,7 @@
 // console's in-process harness must give the same screen as the whole program does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,6 @@ TEST_P(InProcessSession, MatchesTheTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, InProcessSession, ::testing::ValuesIn(session_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test_info) { return test_info.param; });
 
 }  // namespace
