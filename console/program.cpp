@@ -1,1 +1,45 @@
-// implementation in progress
+#include "console/program.h"
+
+#include "console/terminal.h"
+
+namespace console {
+namespace {
+
+// Closes the console on the way out, also when something unforeseen unwinds past the
+// program, so that the terminal is never left in raw mode.
+struct OpenConsole {
+    std::string* output;
+    ~OpenConsole() {
+        std::string written = terminal::close();
+        if (output) *output = std::move(written);
+    }
+};
+
+void run(ProgramBody body) {
+    try {
+        body();
+    } catch (const ProgramEnd&) {
+        // every way out of a program arrives here: Q, a fault, Ctrl-C, end of input
+    }
+}
+
+}  // namespace
+
+int run_program(ProgramBody body) {
+    terminal::open_process();
+    OpenConsole console{nullptr};
+    run(body);
+    return 0;
+}
+
+std::string run_in_process(ProgramBody body, std::string_view input) {
+    std::string output;
+    {
+        terminal::open_memory(input);
+        OpenConsole console{&output};
+        run(body);
+    }
+    return output;
+}
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#include "console/screen.h"
+
+#include "console/terminal.h"
+
+namespace console::screen {
+namespace {
+int current_column = 1;
+}
+
+int column() { return current_column; }
+
+void put(std::string_view text) {
+    for (char c : text) {
+        if (current_column > width) {
+            terminal::write("\n");
+            current_column = 1;
+        }
+        terminal::write(std::string_view(&c, 1));
+        ++current_column;
+    }
+}
+
+void end_line() {
+    terminal::write("\n");
+    current_column = 1;
+}
+
+void home() { current_column = 1; }
+
+void erase_back() {
+    if (current_column > width) {
+        // The cursor waits in the last column for the wrap: blank that cell and stand on it.
+        terminal::write("\x1b[80G \x1b[80G");
+        current_column = width;
+    } else if (current_column == 1) {
+        // The character erased is the last one of the line above, where the reply wrapped.
+        terminal::write("\x1b[A\x1b[80G \x1b[80G");
+        current_column = width;
+    } else {
+        terminal::write("\b \b");
+        --current_column;
+    }
+}
+
+}  // namespace console::screen

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "console/checked_math.h"
+#include "console/program.h"
+
+namespace {
+
+using console::ext;
+
+// The fault report a calculation leaves, or "" when it completes.
+std::string fault_of(void (*calculation)()) {
+    return console::run_in_process(calculation, "");
+}
+
+TEST(CheckedMath, FaultsInsteadOfInfinityOrNaN) {
+    struct Case {
+        void (*calculation)();
+        const char* report;
+    };
+    const Case cases[] = {
+        {[] { console::checked_divide(1, 0); }, "\nDivision by zero in main\n"},
+        {[] { console::checked_divide(0, 0); }, "\nDivision by zero in main\n"},
+        {[] { console::checked_ln(0); }, "\nIllegal function call in main\n"},
+        {[] { console::checked_ln(-1); }, "\nIllegal function call in main\n"},
+        {[] { console::checked_log10(-1); }, "\nIllegal function call in main\n"},
+        {[] { console::checked_sqrt(-1e-30L); }, "\nIllegal function call in main\n"},
+        {[] { console::checked_exp(12000); }, "\nOverflow in main\n"},
+        {[] { console::checked_power(-8, 0.5L); }, "\nIllegal function call in main\n"},
+        {[] { console::checked_power(0, -1); }, "\nDivision by zero in main\n"},
+        {[] { console::checked_power(10, 5000); }, "\nOverflow in main\n"},
+        {[] { console::store_single(3.5e38L); }, "\nOverflow in main\n"},
+        {[] { console::store_double(1e309L); }, "\nOverflow in main\n"},
+        {[] { console::checked_exp(-12000); }, ""},           // underflow is no fault
+        {[] { console::checked_power(-8, 3); }, ""},          // a whole power of a negative
+        {[] { console::store_single(1e-50L); }, ""},
+        {[] { console::checked_sqrt(0); }, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fault_of(c.calculation), c.report);
+}
+
+TEST(CheckedMath, StoresRoundToTheNearestValue) {
+    EXPECT_EQ(console::store_single(0.1L), 0.1f);
+    EXPECT_EQ(console::store_double(0.1L), 0.1);
+    // Just above the largest single, but nearer to it than to the next power of two.
+    EXPECT_EQ(console::store_single(static_cast<ext>(FLT_MAX) * (1 + 1e-9L)), FLT_MAX);
+    EXPECT_EQ(console::checked_power(-2, 3), -8);
+    EXPECT_EQ(console::checked_sqrt(2.25L), 1.5L);
+}
+
+}  // namespace

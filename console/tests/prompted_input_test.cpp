@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <optional>
+#include <vector>
+
+#include "console/checked_math.h"
+#include "console/number_display.h"
+#include "console/program.h"
+#include "console/prompted_input.h"
+
+namespace {
+
+using console::NumericTarget;
+using console::ReplyVerdict;
+
+constexpr auto accepted = ReplyVerdict::accepted;
+constexpr auto redo = ReplyVerdict::redo_from_start;
+constexpr auto overflow = ReplyVerdict::overflow;
+constexpr auto mismatch = ReplyVerdict::type_mismatch;
+
+struct OneSingle {
+    const char* reply;
+    ReplyVerdict verdict;
+    float value;  // when accepted
+};
+
+TEST(NumericReply, OneSingleTarget) {
+    const OneSingle cases[] = {
+        {"", accepted, 0},
+        {"   ", accepted, 0},
+        {"  -1.5E+2 ", accepted, -150},
+        {"1 2", accepted, 12},
+        {"1 000", accepted, 1000},
+        {"+7", accepted, 7},
+        {".5", accepted, 0.5f},
+        {"5.", accepted, 5},
+        {"1.5e3", accepted, 1500},
+        {"1.5d3", accepted, 1500},
+        {"2D-1", accepted, 0.2f},
+        {"1E-50", accepted, 0},
+        {"12#", accepted, 12},
+        {"12!", accepted, 12},
+        {"-7%", accepted, -7},
+        {"-32768%", accepted, -32768},
+        {"40000&", accepted, 40000},
+        {"&H1F", accepted, 31},
+        {"&hff", accepted, 255},
+        {"&O17", accepted, 15},
+        {"&17", accepted, 15},
+        {"-&H10", accepted, -16},
+        {"&H10%", accepted, 16},
+        {"3.4028235E38", accepted, FLT_MAX},
+        {"16777217", accepted, 16777216},  // straight to the nearest single
+        {"abc", redo, 0},
+        {"12abc", redo, 0},
+        {"1;2", redo, 0},
+        {"1.2.3", redo, 0},
+        {".", redo, 0},
+        {"+", redo, 0},
+        {"-", redo, 0},
+        {"1e", redo, 0},
+        {"1e+", redo, 0},
+        {"&H", redo, 0},
+        {"&", redo, 0},
+        {"&8", redo, 0},
+        {"12#3", redo, 0},
+        {"1,", redo, 0},
+        {"2.5%", mismatch, 0},
+        {"2.0%", mismatch, 0},
+        {"40000%", mismatch, 0},
+        {"1e2%", mismatch, 0},
+        {"3000000000&", mismatch, 0},
+        {"&HFFFF%", mismatch, 0},
+        {"1e40%", mismatch, 0},  // the type mark is found before the overflow
+        {"1e39", overflow, 0},
+        {"-1e39", overflow, 0},
+        {"&H1000000000000000000000000000000000", overflow, 0},
+    };
+    for (const auto& c : cases) {
+        float target = -99;
+        const NumericTarget targets[] = {&target};
+        EXPECT_EQ(console::parse_numeric_reply(c.reply, targets), c.verdict) << c.reply;
+        EXPECT_EQ(target, c.verdict == accepted ? c.value : -99) << c.reply;
+    }
+}
+
+TEST(NumericReply, DoubleTargetsTakeTheNearestDouble) {
+    double target = 0;
+    const NumericTarget targets[] = {&target};
+    EXPECT_EQ(console::parse_numeric_reply("1e40", targets), accepted);
+    EXPECT_EQ(target, 1e40);
+    EXPECT_EQ(console::parse_numeric_reply("0.1", targets), accepted);
+    EXPECT_EQ(target, 0.1);  // not 0.1f widened
+    EXPECT_EQ(console::parse_numeric_reply("1e309", targets), overflow);
+    EXPECT_EQ(console::parse_numeric_reply("&o777777777777777777777", targets), accepted);
+    EXPECT_EQ(target, 9223372036854775807.0);
+}
+
+TEST(NumericReply, SeveralTargetsAreFilledTogetherOrNotAtAll) {
+    struct Case {
+        const char* reply;
+        ReplyVerdict verdict;
+        float first, second;
+    };
+    const Case cases[] = {
+        {"3, 40", accepted, 3, 40},
+        {"1,", accepted, 1, 0},
+        {",", accepted, 0, 0},
+        {"1", redo, -1, -1},
+        {"", redo, -1, -1},
+        {"1,2,3", redo, -1, -1},
+        {"1,2,", redo, -1, -1},
+        {"1;2", redo, -1, -1},
+        {"1e40,abc", overflow, -1, -1},  // the first bad field decides
+        {"abc,1e40", redo, -1, -1},
+        {"1,2.5%", mismatch, -1, -1},
+    };
+    for (const auto& c : cases) {
+        float first = -1, second = -1;
+        const NumericTarget targets[] = {&first, &second};
+        EXPECT_EQ(console::parse_numeric_reply(c.reply, targets), c.verdict) << c.reply;
+        EXPECT_EQ(first, c.first) << c.reply;
+        EXPECT_EQ(second, c.second) << c.reply;
+    }
+}
+
+TEST(TextReply, QuotesBlanksAndCommas) {
+    struct Case {
+        const char* reply;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"  yes  ", "yes"},
+        {"y", "y"},
+        {"", ""},
+        {"y,n", std::nullopt},
+        {"\"y,n\"", "y,n"},
+        {"  \"  a b \"  ", "  a b "},
+        {"\"open", "open"},
+        {"\"a\" b", std::nullopt},
+        {"a \"b\"", "a \"b\""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "old";
+        EXPECT_EQ(console::parse_text_reply(c.reply, text), c.text.has_value()) << c.reply;
+        if (c.text) {
+            EXPECT_EQ(text, *c.text) << c.reply;
+        }
+    }
+}
+
+// A small dialogue that exercises the asking cycle the way the programs use it.
+float single_value;
+double double_value;
+std::string text_value;
+
+void ask_with_printed_prompt() {
+    console::print_text("EDGE= ", console::same_line);
+    console::ask_number("", single_value);
+    console::print_number(single_value, console::end_line);
+}
+
+void ask_with_handed_prompt() {
+    console::ask_number("FC, FS ", single_value, double_value);
+    console::print_number(single_value, console::same_line);
+    console::print_number(double_value, console::end_line);
+    console::ask_text("ANSWER ", text_value);
+    console::print_text("[" + text_value + "]", console::end_line);
+}
+
+TEST(Asking, RefusalsAndTheirEmptyLines) {
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "abc\n1e39\n2.5%\n 7 \n"),
+              "EDGE= ? abc\n"
+              "\n"
+              "Redo from start\n"
+              "? 1e39\n"
+              "\n"
+              "Overflow\n"
+              "Redo from start\n"
+              "? 2.5%\n"
+              "\n"
+              "Type mismatch\n"
+              "Redo from start\n"
+              "?  7 \n"
+              " 7 \n");
+    EXPECT_EQ(console::run_in_process(ask_with_handed_prompt, "1\n1,2\ny,n\n\"y,n\"\n"),
+              "FC, FS ? 1\n"
+              "\n"
+              "Redo from start\n"
+              "FC, FS ? 1,2\n"
+              " 1  2 \n"
+              "ANSWER ? y,n\n"
+              "\n"
+              "Redo from start\n"
+              "ANSWER ? \"y,n\"\n"
+              "[y,n]\n");
+}
+
+TEST(Asking, PipedRepliesAreEditedAndEchoedAsTyped) {
+    // Backspace, Ctrl-U, Tab to the next multiple of 8, CR dropped, escape sequences and
+    // other control bytes ignored.
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "19\b2\r\n"), "EDGE= ? 12\n 12 \n");
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "99\x15" "3\x1b[A\x01\n"),
+              "EDGE= ? 3\n 3 \n");
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "1\t2\n"),
+              "EDGE= ? 1       2\n 12 \n");
+    // The reply keeps at most 255 characters; the echo wraps at column 80 like all output.
+    const std::string long_reply = std::string(300, '1');
+    const std::string out = console::run_in_process(ask_with_printed_prompt, long_reply + "\n");
+    const std::string echo = "EDGE= ? " + std::string(255, '1');
+    EXPECT_EQ(out.substr(0, 80 + 1 + 80 + 1 + 80 + 1 + 23 + 1),
+              echo.substr(0, 80) + "\n" + echo.substr(80, 80) + "\n" + echo.substr(160, 80) +
+                  "\n" + echo.substr(240) + "\n");
+}
+
+TEST(Asking, EndOfInputEndsTheProgramQuietly) {
+    // Nothing typed: the program ends where it stands, with nothing more printed.
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, ""), "EDGE= ? ");
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "x\n"),
+              "EDGE= ? x\n\nRedo from start\n? ");
+    // A last line without its newline is still a reply.
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "4"), "EDGE= ? 4\n 4 \n");
+}
+
+void key_loop() {
+    for (;;) {
+        const int code = console::wait_for_key({13, '1', 'Q', 'q'});
+        console::print_number(static_cast<float>(code), console::end_line);
+        if (code != 13 && code != '1') console::end_program();
+    }
+}
+
+TEST(Keys, WaitForKeyDropsOtherKeysAndEscapeSequences) {
+    // A cursor key, F5 (a sequence with digits), F1 (ESC O P), a lone ESC and letters are
+    // dropped; LF is Enter and CR is dropped on a pipe.
+    EXPECT_EQ(console::run_in_process(key_loop, "x\x1b[A\x1b[15~\x1bOP\x1b\r\n1q1"),
+              " 13 \n 49 \n 113 \n");
+    // End of input at a key wait ends the program.
+    EXPECT_EQ(console::run_in_process(key_loop, "\n"), " 13 \n");
+}
+
+void poll_then_wait() {
+    const std::string first = console::poll_key();
+    const std::string second = console::poll_key();
+    console::print_number(static_cast<float>(first.size()), console::same_line);
+    console::print_number(static_cast<float>(second[0]), console::same_line);
+    console::print_number(static_cast<float>(second[1]), console::end_line);
+    console::wait_enter_or_quit();
+    console::print_text("again", console::end_line);
+    console::wait_enter_or_quit();
+    console::print_text("not reached", console::end_line);
+}
+
+TEST(Keys, PollKeyAndTheEnterOrQuitWait) {
+    EXPECT_EQ(console::run_in_process(poll_then_wait, "a\x1b[Bz\nQ"), " 1  0  66 \nagain\n");
+}
+
+void faulting_division() {
+    console::print_text("X= ", console::same_line);
+    const console::FaultScope scope{"compute_critical_q"};
+    console::store_single(console::checked_divide(1, 0));
+}
+
+void faulting_store() {
+    const console::FaultScope scope{"compute_ripple_and_3db"};
+    console::store_single(1e39L);
+}
+
+void faulting_root() {
+    const console::FaultScope outer{"run"};
+    {
+        const console::FaultScope inner{"inner_step"};
+    }
+    console::checked_sqrt(-1);
+}
+
+TEST(FaultReport, StartsANewLineAndNamesTheOperation) {
+    EXPECT_EQ(console::run_in_process(faulting_division, ""),
+              "X= \nDivision by zero in compute_critical_q\n");
+    // Even at column 1 the report starts a new line.
+    EXPECT_EQ(console::run_in_process(faulting_store, ""),
+              "\nOverflow in compute_ripple_and_3db\n");
+    EXPECT_EQ(console::run_in_process(faulting_root, ""), "\nIllegal function call in run\n");
+}
+
+}  // namespace
