@@ -50,8 +50,8 @@ void compute_critical_q(DesignState& s) {
     // K(k)/K'(k) for k = |FS - FC|/(FS + FC) as the ratio of two means that both start from
     // FS + FC: the means with 2*sqrt(FS*FC) and with |FS - FC|. Only the sum, product and
     // absolute difference of the edges enter, so exchanging them changes nothing here.
-    const float sum_of_edges = store_single(ext{s.FS} + s.FC);
     const float twice_f0 = store_single(ext{s.F0} + s.F0);
+    const float sum_of_edges = store_single(ext{s.FS} + s.FC);
     s.RHO = store_single(checked_divide(s.DEG, final_arithmetic_mean(sum_of_edges, twice_f0)));
     const float edge_gap = store_single(std::fabs(ext{s.FS} - s.FC));
     s.RHO = store_single(ext{s.RHO} * final_arithmetic_mean(sum_of_edges, edge_gap));
