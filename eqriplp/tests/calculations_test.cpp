@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "calculations.h"
@@ -10,8 +12,9 @@
 namespace eqriplp {
 namespace {
 
-DesignState specification(float FC, float Amax, float FS) {
+DesignState specification(float FC, float Amax, float FS, std::string answer) {
     DesignState s;
+    s.answer = std::move(answer);
     s.FC = FC;
     s.Amax = Amax;
     s.FS = FS;
@@ -19,16 +22,14 @@ DesignState specification(float FC, float Amax, float FS) {
 }
 
 DesignState order_found(float FC, float Amax, float Amin, float FS) {
-    DesignState s = specification(FC, Amax, FS);
-    s.answer = "N";
+    DesignState s = specification(FC, Amax, FS, "N");
     s.Amin = Amin;
     order_and_attenuation(s);
     return s;
 }
 
 DesignState order_named(float FC, float Amax, float N, float FS) {
-    DesignState s = specification(FC, Amax, FS);
-    s.answer = "Y";
+    DesignState s = specification(FC, Amax, FS, "Y");
     s.N = N;
     order_and_attenuation(s);
     return s;
@@ -46,8 +47,7 @@ DesignState ladder(float FC, float Amax, float N, float R, float T, LadderCase* 
 
 TEST(OrderAndAttenuation, FindsTheOrderOfTheWorkedExample) {
     for (const char* answer : {"N", "n"}) {
-        DesignState s = specification(1000, 0.5f, 2000);
-        s.answer = answer;
+        DesignState s = specification(1000, 0.5f, 2000, answer);
         s.Amin = 40;
         order_and_attenuation(s);
         EXPECT_EQ(s.N, 5);
@@ -59,8 +59,7 @@ TEST(OrderAndAttenuation, FindsTheOrderOfTheWorkedExample) {
 
 TEST(OrderAndAttenuation, NamedOrderIsUsedAsGivenAndSetsAminToAS) {
     for (const char* answer : {"Y", "y"}) {
-        DesignState s = specification(1000, 0.5f, 2000);
-        s.answer = answer;
+        DesignState s = specification(1000, 0.5f, 2000, answer);
         s.N = 5;
         s.Amin = 99;
         order_and_attenuation(s);
