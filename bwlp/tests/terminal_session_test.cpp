@@ -1,0 +1,39 @@
+// What only a terminal shows of a design session: the screen is cleared once at start-up
+// and never again, and the keys pressed at the key wait are not echoed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pty_session.h"
+
+namespace {
+
+using lcladder_test::PtySession;
+using lcladder_test::without_cr;
+
+constexpr std::string_view clear = "\x1b[H\x1b[2J";
+constexpr std::string_view fc_prompt = "Amax = 3DB,   ENTER PASSBAND FREQUENCY (FC) IN HZ ? ";
+constexpr std::string_view key_wait = "TO CONTINUE PRESS <ENTER> : TO EXIT PROGRAM PRESS <Q> \n";
+
+TEST(TerminalSession, ClearsOnceAndTakesTheContinueKeysSilently) {
+    PtySession s({BWLP_PROGRAM});
+    ASSERT_TRUE(s.wait_for(fc_prompt));
+    s.send("1000\rn\r40\r2000\r50\r2\r");
+    ASSERT_TRUE(s.wait_for("EXIT PROGRAM PRESS <Q> "));
+    s.send("x\x1b[A\r");
+    s.send("1000\ry\r1\r2000\r50\r1\r");
+    ASSERT_TRUE(s.wait_for("R=  50.000E+00(OHMS)\r\n\r\nTO CONTINUE"));
+    s.send("Q");
+    EXPECT_EQ(s.wait_exit(), 0);
+
+    const std::string out = without_cr(s.output());
+    EXPECT_EQ(out.rfind(clear, 0), 0u) << "the screen is cleared first";
+    EXPECT_EQ(out.find(clear, clear.size()), std::string::npos) << "and only once";
+    const std::size_t first_wait = out.find(key_wait);
+    ASSERT_NE(first_wait, std::string::npos);
+    const std::string next_design = out.substr(first_wait + key_wait.size(), 2 + fc_prompt.size() + 5);
+    EXPECT_EQ(next_design, "\n\n" + std::string(fc_prompt) + "1000\n") << "keys at the key wait are not shown";
+    EXPECT_EQ(out.substr(out.size() - key_wait.size()), key_wait) << "nor the Q that ends the program";
+}
+
+}  // namespace
