@@ -110,22 +110,20 @@ void print_blank_lines(int count) {
     for (int line = 1; line <= count; ++line) print_text("", console::end_line);
 }
 
-}  // namespace
-
-void scale_ladder(DesignState& s) {
-    console::FaultScope scope{"print_ladder_report"};
-    auto& E = s.E;
-    auto& P = s.P;
-    const int nz = zero_count(s);
-
-    // With F0 in kHz, 0.0005/PI = 1/(2*pi*1000): S is the reciprocal of the geometric-mean
-    // angular frequency in rad/s. The constant is the single value of 0.0005.
+// With F0 in kHz, 0.0005/PI = 1/(2*pi*1000): S is the reciprocal of the geometric-mean
+// angular frequency in rad/s. The constant is the single value of 0.0005.
+void set_scales(DesignState& s) {
     const float S = store_single(checked_divide(0.0005f, ext{s.PI} * s.F0));
     s.LS = store_single(ext{S} * s.R);
     s.CS = store_single(checked_divide(S, s.R));
+}
 
-    // The resonator capacitor is formed from the unscaled reciprocal inductance in column 0,
-    // so it is scaled before column 0 is overwritten.
+// The resonator capacitor is formed from the unscaled reciprocal inductance in column 0, so
+// it is scaled before column 0 is overwritten.
+void scale_elements(DesignState& s) {
+    auto& E = s.E;
+    auto& P = s.P;
+    const int nz = zero_count(s);
     if (is_low_pass(s)) {
         for (int k = 1; k <= nz; ++k) {
             E[k][1] = store_double(ext{s.CS} * E[k][1]);
@@ -147,21 +145,30 @@ void scale_ladder(DesignState& s) {
     }
 }
 
+}  // namespace
+
+void scale_ladder(DesignState& s) {
+    console::FaultScope scope{"print_ladder_report"};
+    set_scales(s);
+    scale_elements(s);
+}
+
 void print_ladder_report(DesignState& s) {
     console::FaultScope scope{"print_ladder_report"};
-    scale_ladder(s);
     const int nz = zero_count(s);
 
+    // The scales are set before the title is printed and the elements scaled after it: a
+    // scale that cannot be stored faults before the title, an element after it.
+    set_scales(s);
     print_blank_lines(2);
-    if (is_low_pass(s)) {
-        print_text("           ** LOW-PASS FILTER **", console::end_line);
-        print_blank_lines(2);
+    print_text(is_low_pass(s) ? "           ** LOW-PASS FILTER **" : "           ** HIGH-PASS FILTER **",
+               console::end_line);
+    print_blank_lines(2);
+    scale_elements(s);
+    if (is_low_pass(s))
         print_low_pass_ladder(s, nz);
-    } else {
-        print_text("           ** HIGH-PASS FILTER **", console::end_line);
-        print_blank_lines(2);
+    else
         print_high_pass_ladder(s, nz);
-    }
 
     print_rail();
     print_termination(s);

@@ -6,12 +6,12 @@
 
 namespace cauerdsn {
 
-// Scales E and P in place for the low-pass (FS >= FC) or the high-pass form and sets CS and
-// LS. The first half of print_ladder_report, callable on its own so that the scaled values
-// can be checked and timed without the console.
+// Sets CS and LS and scales E and P in place for the low-pass (FS >= FC) or the high-pass
+// form: the scaling that print_ladder_report does, callable on its own so that the scaled
+// values can be checked and timed without the console.
 void scale_ladder(DesignState& s);
 
-// scale_ladder, then the drawing, ending with the precision test line.
+// Scales as scale_ladder does and draws the ladder, ending with the precision test line.
 void print_ladder_report(DesignState& s);
 
 }  // namespace cauerdsn
