@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+// Every intermediate is extended; a value becomes a single only where the design stores it,
+// through store_single. Divisions by a literal constant cannot fault and are written plainly;
+// every other division, root, logarithm and exponential goes through the checked helpers.
+
 namespace eqriplp {
 
 using console::checked_divide;
@@ -49,7 +53,7 @@ void group_delay(DesignState& s) {
 // The load that an equal-ripple ladder of even order needs at its far end: coth^2(BETA/4) R,
 // always above R.
 void load_resistance(DesignState& s) {
-    s.CT4 = store_single(coth(checked_divide(s.BETA, 4)));
+    s.CT4 = store_single(coth(ext{s.BETA} / 4));
     s.RL = store_single(ext{s.CT4} * s.CT4 * s.R);
 }
 

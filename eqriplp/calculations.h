@@ -23,9 +23,9 @@ enum class LadderCase {
 // ln(x) times the single 0.4342945; x is the stored single X.
 console::ext common_log(float x);
 
-// Sets WC to F3; finds N from Amin when the order is to be found, and sets Amin to AS when
-// the user named it. Needs FC > 0, 0 < Amax <= 3, FS > FC, and Amin > Amax when the order
-// is to be found.
+// The normalised stop-band edge, the attenuation AS at FS and the 3 dB bandwidth F3; N is
+// found from Amin when the order is to be found, and Amin set to AS when the user named N.
+// Needs FC > 0, 0 < Amax <= 3, FS > FC, and Amin > Amax when the order is to be found.
 void order_and_attenuation(DesignState& s);
 
 // The normalised values G(1..N): the equal-termination set unless T is exactly 2.
