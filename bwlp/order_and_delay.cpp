@@ -20,7 +20,7 @@ ext pass_band_term(const DesignState& s) {
     return console::checked_power(10, ext{0.1f} * s.Amax) - 1;
 }
 
-// 10 log10(1 + E (WS / WC)^(2N)): the loss the order N reaches at the stop-band edge.
+// V = log10(1 + E (WS / WC)^(2N)), a tenth of the loss in dB that the order N reaches at FS.
 void attenuation_at_stop_band(DesignState& s) {
     const ext ratio = console::checked_divide(s.WS, s.WC);
     s.V = store_single(common_log(s, pass_band_term(s) * console::checked_power(ratio, ext{2} * s.N) + 1));
