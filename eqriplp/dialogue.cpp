@@ -23,9 +23,10 @@ void blank_lines(int count) {
 
 bool is_whole(float value) { return value == std::floor(value); }
 
-// The specification is asked in a fixed order. A reply out of its range is asked again at
+// The specification is asked in a fixed order. Most replies out of range are asked again at
 // once without a word; a specification that cannot make a low-pass, or a result the tables
-// cannot hold, ends the design with a message and the dialogue starts a new one.
+// cannot hold, ends the design (with a message, except for FC <= 0). Every return starts
+// the next design below the old output.
 void one_design(DesignState& s) {
     blank_lines(2);
 
