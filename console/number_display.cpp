@@ -77,10 +77,11 @@ Decimal decimal_of(double x, std::size_t precision) {
     return d;
 }
 
+// The exponent of the free format: its sign and at least two digits.
 std::string exponent_digits(int x) {
-    const int magnitude = std::abs(x);
-    std::string text = magnitude < 10 ? "0" + std::to_string(magnitude) : std::to_string(magnitude);
-    return std::string(1, x < 0 ? '-' : '+') + text;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d", x < 0 ? '-' : '+', std::abs(x));
+    return text;
 }
 
 std::string free_format_of(double x, int precision, char letter) {
