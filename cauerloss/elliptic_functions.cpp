@@ -21,17 +21,19 @@ double compute_pi() {
 namespace {
 
 // Adds the alternating terms x^J / J! for J = first, first + 2, ... up to last to SUM, the
-// first of them subtracted. The power is rebuilt by repeated multiplication for every term
-// and rounded after each one, as the series has always been computed here: the digits of K
-// depend on it.
+// first of them subtracted. x^J is x multiplied J times onto 1, rounded to a double after
+// every multiplication: the digits of K depend on those roundings. The chain for J starts
+// with the chain for J - 2, so it is carried on from term to term rather than rebuilt; the
+// roundings, and so every POW, are the same.
 double add_series_terms(double x, double SUM, float first, float last) {
     double FACT = 1;
     float SG = -1.0f;
+    double POW = 1;
+    float multiplied = 0;  // how many times x is in POW
     for (float J = first; J <= last; J += 2) {
         // (J - 1) * J carries FACT from (J - 2)! on to J!.
         FACT = store_double(ext{FACT} * (ext{J} - 1) * ext{J});
-        double POW = 1;
-        for (float times = 1; times <= J; times += 1) POW = store_double(ext{POW} * x);
+        for (; multiplied < J; multiplied += 1) POW = store_double(ext{POW} * x);
         SUM = store_double(ext{SUM} + checked_divide(ext{SG} * ext{POW}, FACT));
         SG = -SG;
     }
