@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 
 namespace cauerloss {
 

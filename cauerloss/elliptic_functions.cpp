@@ -55,7 +55,8 @@ double cosine_series(double x) {
 double complete_elliptic_k(double m, double PI) {
     console::FaultScope scope{"complete_elliptic_k"};
     // Modular angles theta and amplitudes psi of the ascending Landen transformation: each
-    // step moves the modulus sin(theta) towards 1, where K follows from the amplitude alone.
+    // step moves the modulus sin(theta) towards 1, and K is the product of the steps'
+    // 1 + cos(theta) factors times ln tan(pi/4 + psi/2) of the last amplitude.
     std::array<double, landen_steps + 1> theta{};
     std::array<double, landen_steps + 1> psi{};
     const ext half_pi = ext{PI} / 2;
