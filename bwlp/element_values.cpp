@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "calculations.h"
-#include "loop_counter.h"
+#include "console/loop_counter.h"
 
 namespace bwlp {
+
+using console::advance;
+using console::table_position;
 
 using console::ext;
 using console::store_single;
@@ -13,7 +16,7 @@ using console::store_single;
 void extreme_termination_values(DesignState& s) {
     console::FaultScope scope{"extreme_termination_values"};
     for (float k = 1; k <= s.N; k = advance(k, 1)) {
-        const int i = position(k);
+        const std::size_t i = table_position(k);
         s.A[i] = store_single(std::sin((ext{2} * k - 1) / (ext{s.N} * 2) * s.PI));
         s.B[i] = store_single(console::checked_power(std::cos(ext{k} / (ext{s.N} * 2) * s.PI), 2));
     }
@@ -21,7 +24,7 @@ void extreme_termination_values(DesignState& s) {
     // the one before it.
     s.G[1] = s.A[1];
     for (float k = 2; k <= s.N; k = advance(k, 1)) {
-        const int i = position(k);
+        const std::size_t i = table_position(k);
         s.G[i] = store_single(console::checked_divide(ext{s.A[i]} * s.A[i - 1], ext{s.G[i - 1]} * s.B[i - 1]));
     }
 }
@@ -29,7 +32,7 @@ void extreme_termination_values(DesignState& s) {
 void scale_l_first(DesignState& s) {
     console::FaultScope scope{"scale_l_first"};
     for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const int i = position(k);
+        const std::size_t i = table_position(k);
         s.L[i] = store_single(ext{s.G[i]} * s.LS);
         s.C[i + 1] = store_single(ext{s.G[i + 1]} * s.CS);
     }
@@ -38,7 +41,7 @@ void scale_l_first(DesignState& s) {
 void scale_c_first(DesignState& s) {
     console::FaultScope scope{"scale_c_first"};
     for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const int i = position(k);
+        const std::size_t i = table_position(k);
         s.C[i] = store_single(ext{s.G[i]} * s.CS);
         if (ext{k} + 1 <= s.N) s.L[i + 1] = store_single(ext{s.G[i + 1]} * s.LS);
     }

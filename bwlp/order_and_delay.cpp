@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "calculations.h"
-#include "loop_counter.h"
+#include "console/loop_counter.h"
 
 namespace bwlp {
+
+using console::advance;
+using console::table_position;
 
 using console::ext;
 using console::store_single;
@@ -63,12 +66,12 @@ void equal_termination_values(DesignState& s) {
     console::FaultScope scope{"equal_termination_values"};
     for (float k = 1; k <= s.N; k = advance(k, 1)) {
         const ext angle = (ext{2} * k - 1) / (ext{s.N} * 2) * s.PI;
-        s.G[position(k)] = store_single(2 * std::sin(angle));
+        s.G[table_position(k)] = store_single(2 * std::sin(angle));
     }
     // At zero frequency the normalised maximally flat ladder delays by half the sum of its
     // element values (1 / sin(pi / 2N) seconds at 1 rad/s); over 2 pi FC it is in seconds.
     s.TD = 0;
-    for (float k = 1; k <= s.N; k = advance(k, 1)) s.TD = store_single(ext{s.G[position(k)]} + s.TD);
+    for (float k = 1; k <= s.N; k = advance(k, 1)) s.TD = store_single(ext{s.G[table_position(k)]} + s.TD);
     s.TD = store_single(console::checked_divide(s.TD, ext{s.FC} * s.PI * 4));
 }
 

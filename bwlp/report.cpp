@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "console/number_display.h"
-#include "loop_counter.h"
+#include "console/loop_counter.h"
 
 namespace bwlp {
+
+using console::advance;
+using console::table_position;
 
 using console::end_line;
 using console::print_text;
@@ -45,21 +48,21 @@ void c_first_body(const DesignState& s) {
     const float last_pair = console::store_single(console::ext{s.N} - 1);
     for (float k = 1; k <= last_pair; k = advance(k, 2)) {
         spacer_line();
-        capacitor_line(s.C[position(k)]);
+        capacitor_line(s.C[table_position(k)]);
         spacer_line();
-        inductor_line(s.L[position(k) + 1]);
+        inductor_line(s.L[table_position(k) + 1]);
     }
     spacer_line();
-    capacitor_line(s.C[position(s.N)]);
+    capacitor_line(s.C[table_position(s.N)]);
 }
 
 void l_first_body(const DesignState& s) {
     const float last_pair = console::store_single(console::ext{s.N} - 1);
     for (float k = 1; k <= last_pair; k = advance(k, 2)) {
         spacer_line();
-        inductor_line(s.L[position(k)]);
+        inductor_line(s.L[table_position(k)]);
         spacer_line();
-        capacitor_line(s.C[position(k) + 1]);
+        capacitor_line(s.C[table_position(k) + 1]);
     }
 }
 

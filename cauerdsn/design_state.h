@@ -6,7 +6,8 @@
 #pragma once
 
 #include <array>
-#include <cmath>
+
+#include "console/loop_counter.h"
 
 namespace cauerdsn {
 
@@ -47,6 +48,6 @@ struct DesignState {
 
 // NZ is held as a single, like every counter of the design; a table position is that value
 // rounded to the nearest whole number.
-inline int zero_count(const DesignState& s) { return static_cast<int>(std::lround(s.NZ)); }
+inline int zero_count(const DesignState& s) { return static_cast<int>(console::table_position(s.NZ)); }
 
 }  // namespace cauerdsn

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/checked_math.h"
+#include "console/loop_counter.h"
 
 namespace cauerloss {
 
@@ -30,10 +31,10 @@ double add_series_terms(double x, double SUM, float first, float last) {
     float SG = -1.0f;
     double POW = 1;
     float multiplied = 0;  // how many times x is in POW
-    for (float J = first; J <= last; J += 2) {
+    for (float J = first; J <= last; J = console::advance(J, 2)) {
         // (J - 1) * J carries FACT from (J - 2)! on to J!.
         FACT = store_double(ext{FACT} * (ext{J} - 1) * ext{J});
-        for (; multiplied < J; multiplied += 1) POW = store_double(ext{POW} * x);
+        for (; multiplied < J; multiplied = console::advance(multiplied, 1)) POW = store_double(ext{POW} * x);
         SUM = store_double(ext{SUM} + checked_divide(ext{SG} * ext{POW}, FACT));
         SG = -SG;
     }
@@ -108,7 +109,7 @@ float elliptic_sn(const EllipticDesign& design, double u) {
     do {
         QP = store_double(console::checked_power(Q, ext{m} + 0.5L));
         SUMS = store_single(ext{SUMS} + checked_divide(QP * std::sin((2 * ext{m} + 1) * V), 1 - ext{QP} * QP));
-        m += 1;
+        m = console::advance(m, 1);
     } while (QP > EPSILON);
     return store_single(checked_divide(ext{SUMS} * 2, ext{design.k} * design.KK) * design.PI);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cauerloss/elliptic_functions.h"
+#include "console/loop_counter.h"
 
 namespace cauerloss {
 
@@ -43,8 +44,8 @@ void compute_loss_poles(EllipticDesign& design, const std::function<void(float)>
         throw DesignRefused("DEGREE ABOVE 51: MORE THAN 25 LOSS POLES");
     }
     d.M = static_cast<std::int16_t>(std::floor(ext{d.N} / 2));
-    for (float I = 1; I <= d.M; I += 1) {
-        const auto i = std::lround(I);
+    for (float I = 1; I <= d.M; I = console::advance(I, 1)) {
+        const std::size_t i = console::table_position(I);
         // The poles sit at sn of the even multiples of KK/N for odd N, the odd ones for even N.
         const double u = store_double(checked_divide(2 * ext{I} - d.P, d.N) * d.KK);
         d.SN[i] = elliptic_sn(d, u);
@@ -59,8 +60,8 @@ namespace {
 // pair contributes a zero at SN(I) and a pole at W(I) = S / SN(I).
 double characteristic_product(const EllipticDesign& d, double X, double R) {
     const ext X2 = ext{X} * X;
-    for (float I = 1; I <= d.M; I += 1) {
-        const auto i = std::lround(I);
+    for (float I = 1; I <= d.M; I = console::advance(I, 1)) {
+        const std::size_t i = console::table_position(I);
         R = store_double(checked_divide(X2 - ext{d.SN[i]} * d.SN[i], X2 - ext{d.W[i]} * d.W[i]) * R);
     }
     return R;

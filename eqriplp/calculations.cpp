@@ -46,7 +46,7 @@ void equal_termination_values(DesignState& s) {
 
 void group_delay(DesignState& s) {
     s.TD = 0;
-    for (float k = 1; k <= s.N; k = advance(k, 1)) s.TD = store_single(ext{s.TD} + s.G[position(k)]);
+    for (float k = 1; k <= s.N; k = advance(k, 1)) s.TD = store_single(ext{s.TD} + s.G[table_position(k)]);
     s.TD = store_single(checked_divide(s.TD, ext{s.FC} * s.PI * 4));
 }
 
@@ -58,10 +58,6 @@ void load_resistance(DesignState& s) {
 }
 
 }  // namespace
-
-float advance(float counter, float step) { return store_single(ext{counter} + step); }
-
-std::size_t position(float counter) { return static_cast<std::size_t>(std::lround(counter)); }
 
 bool order_is_even(float N) {
     const ext half = ext{N} / 2;
@@ -117,7 +113,7 @@ void prototype_values(DesignState& s) {
 
     const ext GAM2 = ext{s.GAM} * s.GAM;
     for (float k = 1; k <= s.N; k = advance(k, 1)) {
-        const std::size_t i = position(k);
+        const std::size_t i = table_position(k);
         s.A[i] = store_single(std::sin(checked_divide(ext{2} * k - 1, ext{s.N} * 2) * s.PI));
         const ext sin_full = std::sin(checked_divide(ext{k} * s.PI, s.N));
         s.B[i] = store_single(GAM2 + sin_full * sin_full);
@@ -130,14 +126,14 @@ void prototype_values(DesignState& s) {
     if (s.T != 2) {
         s.G[1] = store_single(checked_divide(ext{2} * s.A[1], s.GAM));
         for (float k = 2; k <= s.N; k = advance(k, 1)) {
-            const std::size_t i = position(k);
+            const std::size_t i = table_position(k);
             s.G[i] = store_single(
                 checked_divide(ext{s.A[i - 1]} * s.A[i], ext{s.G[i - 1]} * s.B[i - 1]) * 4);
         }
     } else {
         s.G[1] = store_single(checked_divide(s.A[1], s.GAM));
         for (float k = 2; k <= s.N; k = advance(k, 1)) {
-            const std::size_t i = position(k);
+            const std::size_t i = table_position(k);
             s.G[i] = store_single(
                 checked_divide(ext{s.A[i]} * s.A[i - 1], ext{s.G[i - 1]} * s.BX[i - 1]));
         }
@@ -147,7 +143,7 @@ void prototype_values(DesignState& s) {
 void scale_l_first(DesignState& s) {
     console::FaultScope scope{"scale_l_first"};
     for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const std::size_t i = position(k);
+        const std::size_t i = table_position(k);
         s.L[i] = store_single(ext{s.G[i]} * s.LS);
         s.C[i + 1] = store_single(ext{s.G[i + 1]} * s.CS);
     }
@@ -156,7 +152,7 @@ void scale_l_first(DesignState& s) {
 void scale_c_first(DesignState& s) {
     console::FaultScope scope{"scale_c_first"};
     for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const std::size_t i = position(k);
+        const std::size_t i = table_position(k);
         s.C[i] = store_single(ext{s.G[i]} * s.CS);
         if (ext{k} + 1 <= s.N) s.L[i + 1] = store_single(ext{s.G[i + 1]} * s.LS);
     }

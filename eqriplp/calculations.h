@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "console/checked_math.h"
+#include "console/loop_counter.h"
 #include "design_state.h"
 
 namespace eqriplp {
@@ -42,10 +43,7 @@ LadderCase element_step(DesignState& s);
 bool order_is_even(float N);
 LadderCase ladder_case(const DesignState& s);
 
-// Loop counters are singles, as every quantity of the design is: a counter advances by a
-// stored single sum, and the table position it names is the counter rounded to the
-// nearest whole number.
-float advance(float counter, float step);
-std::size_t position(float counter);
+using console::advance;
+using console::table_position;
 
 }  // namespace eqriplp

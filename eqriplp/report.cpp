@@ -63,9 +63,9 @@ void draw_l_first(const DesignState& s) {
     const float last = last_pair_start(s);
     for (float k = 1; k <= last; k = advance(k, 2)) {
         spacer_line();
-        inductor_line(s.L[position(k)]);
+        inductor_line(s.L[table_position(k)]);
         spacer_line();
-        capacitor_line(s.C[position(k) + 1]);
+        capacitor_line(s.C[table_position(k) + 1]);
     }
     spacer_line();
 }
@@ -74,12 +74,12 @@ void draw_c_first(const DesignState& s) {
     const float last = last_pair_start(s);
     for (float k = 1; k <= last; k = advance(k, 2)) {
         spacer_line();
-        capacitor_line(s.C[position(k)]);
+        capacitor_line(s.C[table_position(k)]);
         spacer_line();
-        inductor_line(s.L[position(k) + 1]);
+        inductor_line(s.L[table_position(k) + 1]);
     }
     spacer_line();
-    capacitor_line(s.C[position(s.N)]);
+    capacitor_line(s.C[table_position(s.N)]);
     spacer_line();
 }
 
