@@ -1,68 +1,45 @@
 #include "console/checked_math.h"
 
-#include <cmath>
-
 #include "console/prompted_input.h"
 
 namespace console {
-namespace {
-const char* current_operation = nullptr;
 
-constexpr const char* overflow = "Overflow";
-constexpr const char* illegal_function_call = "Illegal function call";
-constexpr const char* division_by_zero = "Division by zero";
-
-ext finite_or_overflow(ext value) {
-    if (std::isnan(value)) report_fault(illegal_function_call);
-    if (std::isinf(value)) report_fault(overflow);
-    return value;
+namespace fault {
+void overflow() { report_fault("Overflow"); }
+void division_by_zero() { report_fault("Division by zero"); }
+void illegal_function_call() { report_fault("Illegal function call"); }
+void not_finite(ext value) {
+    if (std::isnan(value)) illegal_function_call();
+    overflow();
 }
+}  // namespace fault
+
+namespace {
+
+// base^n for a whole n by repeated squaring: a handful of extended-precision roundings,
+// far below what a single or a double keeps, and a fraction of the library power's time.
+ext whole_power(ext base, unsigned long n) {
+    ext result = 1;
+    for (ext square = base; n != 0; n >>= 1, square *= square)
+        if (n & 1) result *= square;
+    return result;
+}
+
 }  // namespace
 
-FaultScope::FaultScope(const char* operation) : outer_(current_operation) {
-    current_operation = operation;
-}
-FaultScope::~FaultScope() { current_operation = outer_; }
-const char* FaultScope::current() { return current_operation ? current_operation : "main"; }
-
-float store_single(ext value) {
-    const float stored = static_cast<float>(finite_or_overflow(value));
-    if (std::isinf(stored)) report_fault(overflow);
-    return stored;
-}
-
-double store_double(ext value) {
-    const double stored = static_cast<double>(finite_or_overflow(value));
-    if (std::isinf(stored)) report_fault(overflow);
-    return stored;
-}
-
-ext checked_divide(ext numerator, ext denominator) {
-    if (denominator == 0) report_fault(division_by_zero);
-    return finite_or_overflow(numerator / denominator);
-}
-
-ext checked_ln(ext x) {
-    if (!(x > 0)) report_fault(illegal_function_call);
-    return finite_or_overflow(std::log(x));
-}
-
-ext checked_log10(ext x) {
-    if (!(x > 0)) report_fault(illegal_function_call);
-    return finite_or_overflow(std::log10(x));
-}
-
-ext checked_sqrt(ext x) {
-    if (!(x >= 0)) report_fault(illegal_function_call);
-    return std::sqrt(x);
-}
-
-ext checked_exp(ext x) { return finite_or_overflow(std::exp(x)); }
-
 ext checked_power(ext base, ext exponent) {
-    if (base < 0 && exponent != std::trunc(exponent)) report_fault(illegal_function_call);
-    if (base == 0 && exponent < 0) report_fault(division_by_zero);
-    return finite_or_overflow(std::pow(base, exponent));
+    const ext twice = 2 * exponent;
+    const bool whole = exponent == std::trunc(exponent);
+    if (base < 0 && !whole) fault::illegal_function_call();
+    if (base == 0 && exponent < 0) fault::division_by_zero();
+    // The designs raise to small whole and half-whole powers in their inner loops.
+    if (twice == std::trunc(twice) && std::fabs(exponent) <= 64) {
+        const ext magnitude = std::fabs(exponent);
+        ext result = whole_power(base, static_cast<unsigned long>(magnitude));
+        if (!whole) result *= std::sqrt(base);
+        return finite(exponent < 0 ? 1 / result : result);
+    }
+    return finite(std::pow(base, exponent));
 }
 
 }  // namespace console

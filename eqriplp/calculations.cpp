@@ -115,12 +115,17 @@ void prototype_values(DesignState& s) {
     for (float k = 1; k <= s.N; k = advance(k, 1)) {
         const std::size_t i = table_position(k);
         s.A[i] = store_single(std::sin(checked_divide(ext{2} * k - 1, ext{s.N} * 2) * s.PI));
-        const ext sin_full = std::sin(checked_divide(ext{k} * s.PI, s.N));
-        s.B[i] = store_single(GAM2 + sin_full * sin_full);
-        const ext half = checked_divide(ext{k}, ext{s.N} * 2) * s.PI;
-        const ext sin_half = std::sin(half);
-        const ext cos_half = std::cos(half);
-        s.BX[i] = store_single((GAM2 + sin_half * sin_half) * (cos_half * cos_half));
+        // Each termination's recurrence reads only its own divisors, so only those are made:
+        // the sines are most of the time of a design.
+        if (s.T != 2) {
+            const ext sin_full = std::sin(checked_divide(ext{k} * s.PI, s.N));
+            s.B[i] = store_single(GAM2 + sin_full * sin_full);
+        } else {
+            const ext half = checked_divide(ext{k}, ext{s.N} * 2) * s.PI;
+            const ext sin_half = std::sin(half);
+            const ext cos_half = std::cos(half);
+            s.BX[i] = store_single((GAM2 + sin_half * sin_half) * (cos_half * cos_half));
+        }
     }
 
     if (s.T != 2) {

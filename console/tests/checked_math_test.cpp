@@ -47,6 +47,18 @@ TEST(CheckedMath, StoresRoundToTheNearestValue) {
     // Just above the largest single, but nearer to it than to the next power of two.
     EXPECT_EQ(console::store_single(static_cast<ext>(FLT_MAX) * (1 + 1e-9L)), FLT_MAX);
     EXPECT_EQ(console::checked_power(-2, 3), -8);
+    // Whole and half-whole powers are multiplied out; they agree with the library power.
+    EXPECT_EQ(console::checked_power(2, 10), 1024);
+    EXPECT_EQ(console::checked_power(2, -3), 0.125L);
+    EXPECT_EQ(console::checked_power(4, 2.5L), 32);
+    EXPECT_EQ(console::checked_power(7, 0), 1);
+    for (const ext base : {0.1L, 0.37L, 0.999L, 1.7L, 123.456L}) {
+        for (const ext exponent : {2.0L, 4.0L, 15.0L, 0.5L, 3.5L, -6.0L}) {
+            const ext library = std::pow(base, exponent);
+            EXPECT_NEAR(console::checked_power(base, exponent) / library, 1, 1e-17L)
+                << base << "^" << exponent;
+        }
+    }
     EXPECT_EQ(console::checked_sqrt(2.25L), 1.5L);
 }
 
