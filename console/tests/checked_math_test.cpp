@@ -55,7 +55,7 @@ TEST(CheckedMath, StoresRoundToTheNearestValue) {
     for (const ext base : {0.1L, 0.37L, 0.999L, 1.7L, 123.456L}) {
         for (const ext exponent : {2.0L, 4.0L, 15.0L, 0.5L, 3.5L, -6.0L}) {
             const ext library = std::pow(base, exponent);
-            EXPECT_NEAR(console::checked_power(base, exponent) / library, 1, 1e-17L)
+            EXPECT_LT(std::fabs(console::checked_power(base, exponent) / library - 1), 1e-17L)
                 << base << "^" << exponent;
         }
     }
