@@ -21,21 +21,26 @@ double compute_pi() {
 
 namespace {
 
+// J! for J up to 15. The series build it as FACT = FACT * (J - 1) * J, stored as a double
+// each term; every such product is a whole number below 2^53, so each store is exact and
+// the running FACT is always this table's entry.
+constexpr std::array<double, 16> factorial = {
+    1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800, 39916800, 479001600,
+    6227020800, 87178291200, 1307674368000};
+
 // Adds the alternating terms x^J / J! for J = first, first + 2, ... up to last to SUM, the
 // first of them subtracted. x^J is x multiplied J times onto 1, rounded to a double after
 // every multiplication: the digits of K depend on those roundings. The chain for J starts
 // with the chain for J - 2, so it is carried on from term to term rather than rebuilt; the
 // roundings, and so every POW, are the same.
 double add_series_terms(double x, double SUM, float first, float last) {
-    double FACT = 1;
     float SG = -1.0f;
     double POW = 1;
-    float multiplied = 0;  // how many times x is in POW
+    std::size_t multiplied = 0;  // how many times x is in POW
     for (float J = first; J <= last; J = console::advance(J, 2)) {
-        // (J - 1) * J carries FACT from (J - 2)! on to J!.
-        FACT = store_double(ext{FACT} * (ext{J} - 1) * ext{J});
-        for (; multiplied < J; multiplied = console::advance(multiplied, 1)) POW = store_double(ext{POW} * x);
-        SUM = store_double(ext{SUM} + checked_divide(ext{SG} * ext{POW}, FACT));
+        const std::size_t j = console::table_position(J);
+        for (; multiplied < j; ++multiplied) POW = store_double(ext{POW} * x);
+        SUM = store_double(ext{SUM} + ext{SG} * POW / factorial[j]);
         SG = -SG;
     }
     return SUM;

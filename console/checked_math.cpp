@@ -28,17 +28,22 @@ ext whole_power(ext base, unsigned long n) {
 }  // namespace
 
 ext checked_power(ext base, ext exponent) {
-    const ext twice = 2 * exponent;
-    const bool whole = exponent == std::trunc(exponent);
-    if (base < 0 && !whole) fault::illegal_function_call();
-    if (base == 0 && exponent < 0) fault::division_by_zero();
-    // The designs raise to small whole and half-whole powers in their inner loops.
-    if (twice == std::trunc(twice) && std::fabs(exponent) <= 64) {
-        const ext magnitude = std::fabs(exponent);
-        ext result = whole_power(base, static_cast<unsigned long>(magnitude));
+    // The designs raise to small whole and half-whole powers in their inner loops: those are
+    // told apart with integer conversions, which cost far less than extended rounding.
+    const double narrow = static_cast<double>(exponent);
+    const double twice = 2 * narrow;
+    if (ext{narrow} == exponent && std::fabs(twice) <= 128 &&
+        static_cast<double>(static_cast<long>(twice)) == twice) {
+        const long halves = static_cast<long>(twice);
+        const bool whole = halves % 2 == 0;
+        if (base < 0 && !whole) fault::illegal_function_call();
+        if (base == 0 && halves < 0) fault::division_by_zero();
+        ext result = whole_power(base, static_cast<unsigned long>(std::labs(halves) / 2));
         if (!whole) result *= std::sqrt(base);
-        return finite(exponent < 0 ? 1 / result : result);
+        return finite(halves < 0 ? 1 / result : result);
     }
+    if (base < 0 && exponent != std::trunc(exponent)) fault::illegal_function_call();
+    if (base == 0 && exponent < 0) fault::division_by_zero();
     return finite(std::pow(base, exponent));
 }
 
