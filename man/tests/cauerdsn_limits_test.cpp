@@ -1,0 +1,120 @@
+// cauerdsn: the specifications for which the synthesis prints a negative capacitance. The
+// values are not a numerical accident: the printed ladder, negative element and all, has the
+// printed ripple and rejection. It just cannot be built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "cauerdsn/calculations.h"
+#include "cauerdsn/ladder_report.h"
+#include "console/checked_math.h"
+#include "man/tests/ladder_response.h"
+
+namespace {
+
+using cauerdsn::DesignState;
+using man_limits::Ladder;
+
+// A whole design at 600 ohms, scaled as the report prints it.
+DesignState design(double FC, double FS, float NZ, float Amin) {
+    DesignState s;
+    s.DBF = console::store_double(console::checked_ln(10) / 10);
+    s.PI = console::store_single(4 * std::atan(console::ext{1}));
+    s.FC = FC;
+    s.FS = FS;
+    s.NZ = NZ;
+    cauerdsn::compute_critical_q(s);
+    s.Amin = Amin;
+    cauerdsn::compute_ripple_and_3db(s);
+    s.R = 600;
+    cauerdsn::synthesize_ladder(s);
+    cauerdsn::scale_ladder(s);
+    return s;
+}
+
+int zeros(const DesignState& s) { return static_cast<int>(s.NZ); }
+
+// Every printed capacitance and inductance, in either form.
+bool has_negative_element(const DesignState& s) {
+    for (int k = 1; k <= zeros(s); ++k)
+        for (int column = 0; column < 3; ++column)
+            if (s.E[k][column] < 0) return true;
+    return s.E[zeros(s) + 1][1] < 0;
+}
+
+// The low-pass ladder in the printed order: odd sections from the source, the middle
+// capacitor, even sections towards the load.
+Ladder low_pass_ladder(const DesignState& s) {
+    Ladder ladder;
+    ladder.source = s.R;
+    ladder.load = s.R;
+    const int nz = zeros(s);
+    for (int k = 1; k <= nz; k += 2) {
+        ladder.shunt_capacitor(s.E[k][1]);
+        ladder.series_resonator(s.E[k][0], s.E[k][2]);
+    }
+    ladder.shunt_capacitor(s.E[nz + 1][1]);
+    for (int k = nz / 2 * 2; k >= 2; k -= 2) {
+        ladder.series_resonator(s.E[k][0], s.E[k][2]);
+        ladder.shunt_capacitor(s.E[k][1]);
+    }
+    return ladder;
+}
+
+TEST(CauerdsnLimits, FarMoreZerosThanTheRejectionNeedsPrintANegativeCapacitance) {
+    const DesignState s = design(1, 1.5, 4, 40);
+    EXPECT_NEAR(s.Amax, 8.332e-8, 0.001e-8);
+    // The capacitor between section 2 and the load termination, the last one printed.
+    EXPECT_NEAR(s.E[2][1], -2.5896e-8, 0.0001e-8);
+    EXPECT_TRUE(has_negative_element(design(1.5, 1, 4, 40))) << "the high-pass form too";
+
+    // The ladder as printed meets the specification exactly, so the values are right.
+    const Ladder ladder = low_pass_ladder(s);
+    double pass_band = 0;
+    for (int i = 0; i <= 1000; ++i) pass_band = std::max(pass_band, man_limits::loss_db(ladder, i));
+    EXPECT_NEAR(pass_band, s.Amax, 1e-10);
+    double stop_band = 1000;
+    for (int i = 0; i <= 8500; ++i) stop_band = std::min(stop_band, man_limits::loss_db(ladder, 1500 + i));
+    EXPECT_NEAR(stop_band, 40, 0.001);
+
+    EXPECT_FALSE(has_negative_element(design(1, 1.5, 3, 40))) << "fewer zeros";
+    EXPECT_FALSE(has_negative_element(design(1, 1.5, 4, 50))) << "a higher rejection";
+}
+
+// The highest rejection, in 0.5 dB steps, that still gives a negative value, per edge ratio
+// and number of zeros; 0.5 dB more gives a ladder that can be built.
+TEST(CauerdsnLimits, HighestRejectionWithANegativeCapacitance) {
+    struct Case {
+        double FS;
+        float NZ;
+        float Amin;
+    };
+    const Case cases[] = {
+        {1.05, 2, 13.0}, {1.05, 3, 22.0}, {1.05, 4, 30.5}, {1.05, 5, 39.0},
+        {1.2, 2, 17.0},  {1.2, 3, 29.0},  {1.2, 4, 40.5},  {1.2, 5, 51.5},
+        {1.5, 2, 20.0},  {1.5, 3, 34.5},  {1.5, 4, 47.5},  {1.5, 5, 60.5},
+        {2, 2, 21.5},    {2, 3, 37.5},    {2, 4, 52.5},    {2, 5, 67.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(has_negative_element(design(1, c.FS, c.NZ, c.Amin)))
+            << "FS " << c.FS << ", " << c.NZ << " zeros, " << c.Amin << " dB";
+        EXPECT_FALSE(has_negative_element(design(1, c.FS, c.NZ, c.Amin + 0.5f)))
+            << "FS " << c.FS << ", " << c.NZ << " zeros, " << c.Amin + 0.5f << " dB";
+    }
+}
+
+// The ripple at which the values turn negative is no guide: it spans ten decades.
+TEST(CauerdsnLimits, TheRippleAtTheLimitVariesWidely) {
+    EXPECT_NEAR(design(1, 1.05, 2, 13).Amax, 0.082, 0.001);
+    EXPECT_NEAR(design(1, 1.5, 3, 34.5).Amax, 1.75e-5, 0.01e-5);
+    EXPECT_NEAR(design(1, 2, 5, 67).Amax, 2.2e-11, 0.1e-11);
+}
+
+TEST(CauerdsnLimits, OneZeroNeverGivesANegativeValue) {
+    for (double FS : {1.01, 1.05, 1.2, 1.5, 2.0, 5.0})
+        for (float Amin = 0.5f; Amin <= 300; Amin += 0.5f)
+            ASSERT_FALSE(has_negative_element(design(1, FS, 1, Amin))) << "FS " << FS << ", " << Amin << " dB";
+}
+
+}  // namespace
