@@ -1,5 +1,6 @@
 #include "console/number_display.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,12 @@ struct Decimal {
 };
 
 // The first 17 significant digits of |x|'s exact decimal expansion, truncated, and the
-// power of ten of the first one. The C library prints the exact binary value, rounding only
-// at its last printed digit; 25 digits keep that rounding away from digit 17 unless digits
-// 18 to 25 are all 9 (or all 0 after a carry), and then the whole expansion is printed.
+// power of ten of the first one. The conversion rounds the exact binary value only at its
+// last digit; 25 digits keep that rounding away from digit 17 unless digits 18 to 25 come
+// out all 9 (or all 0 after a carry), and then the whole expansion is written.
 void leading_digits(double x, char (&out)[17], int& power) {
     char text[800];
-    std::snprintf(text, sizeof text, "%.24e", x);
+    auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 24);
     const auto suspicious = [&] {
         bool zeros = true, nines = true;
         for (int i = 18; i <= 25; ++i) {
@@ -37,7 +38,9 @@ void leading_digits(double x, char (&out)[17], int& power) {
         }
         return zeros || nines;
     };
-    if (suspicious()) std::snprintf(text, sizeof text, "%.780e", x);
+    if (suspicious())
+        written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 780);
+    *written.ptr = '\0';
     out[0] = text[0];
     for (int k = 1; k < 17; ++k) out[k] = text[k + 1];
     power = std::atoi(std::strchr(text, 'e') + 1);

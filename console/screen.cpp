@@ -10,13 +10,16 @@ int current_column = 1;
 int column() { return current_column; }
 
 void put(std::string_view text) {
-    for (char c : text) {
+    while (!text.empty()) {
         if (current_column > width) {
             terminal::write("\n");
             current_column = 1;
         }
-        terminal::write(std::string_view(&c, 1));
-        ++current_column;
+        const std::size_t room = static_cast<std::size_t>(width + 1 - current_column);
+        const std::string_view part = text.substr(0, room);
+        terminal::write(part);
+        current_column += static_cast<int>(part.size());
+        text.remove_prefix(part.size());
     }
 }
 

@@ -16,6 +16,9 @@ constexpr unsigned char ctrl_c = 3;
 constexpr unsigned char escape = 27;
 // How long an ESC may wait for the rest of its sequence before it counts as the key ESC.
 constexpr int escape_wait_ms = 50;
+// Output waits in the buffer for the next blocking read, or until a long run of designs
+// has filled it: the buffer, not the output, sets the program's memory.
+constexpr std::size_t flush_size = 1 << 16;
 
 struct State {
     bool memory = false;
@@ -167,7 +170,7 @@ void open_process() {
     state.output_terminal = isatty(STDOUT_FILENO) == 1;
     install_signal_handlers();
     if (state.input_terminal) enter_raw_mode();
-    state.output.reserve(1 << 14);
+    state.output.reserve(flush_size + 4096);
     screen::home();
 }
 
@@ -187,7 +190,10 @@ std::string close() {
 bool input_is_terminal() { return state.input_terminal; }
 bool output_is_terminal() { return state.output_terminal; }
 
-void write(std::string_view bytes) { state.output.append(bytes); }
+void write(std::string_view bytes) {
+    state.output.append(bytes);
+    if (state.output.size() >= flush_size) flush();
+}
 
 void flush() {
     if (state.memory || state.output.empty()) return;
