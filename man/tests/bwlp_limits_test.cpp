@@ -64,6 +64,15 @@ TEST(BwlpLimits, TheWorkedExample) {
     EXPECT_NEAR(man_limits::loss_db(printed_ladder(s), 2000), 42.1445, 0.0001);
 }
 
+// The low figure can ask for one order more than the ladder needs.
+TEST(BwlpLimits, AFoundOrderCanBeOneMoreThanTheLadderNeeds) {
+    DesignState found{.FC = 1000, .answer = "N", .Amin = 42.13f, .FS = 2000};
+    bwlp::order_and_attenuation(found);
+    EXPECT_EQ(found.N, 8);
+    const DesignState smaller = design(2000, 7, 1);
+    EXPECT_GT(man_limits::loss_db(printed_ladder(smaller), 2000), 42.13);
+}
+
 // Unlike the equal-ripple ladders of even order, these delays are the ladder's own.
 TEST(BwlpLimits, TheDelayIsExact) {
     for (float N : {1.0f, 2.0f, 7.0f, 20.0f})

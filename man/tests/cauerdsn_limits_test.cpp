@@ -83,7 +83,8 @@ TEST(CauerdsnLimits, FarMoreZerosThanTheRejectionNeedsPrintANegativeCapacitance)
 }
 
 // The highest rejection, in 0.5 dB steps, that still gives a negative value, per edge ratio
-// and number of zeros; 0.5 dB more gives a ladder that can be built.
+// and number of zeros; 0.5 dB more gives a ladder that can be built. The value that turns
+// negative is always the last capacitor, between section 2 and the load.
 TEST(CauerdsnLimits, HighestRejectionWithANegativeCapacitance) {
     struct Case {
         double FS;
@@ -97,8 +98,10 @@ TEST(CauerdsnLimits, HighestRejectionWithANegativeCapacitance) {
         {2, 2, 21.5},    {2, 3, 37.5},    {2, 4, 52.5},    {2, 5, 67.0},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(has_negative_element(design(1, c.FS, c.NZ, c.Amin)))
-            << "FS " << c.FS << ", " << c.NZ << " zeros, " << c.Amin << " dB";
+        DesignState s = design(1, c.FS, c.NZ, c.Amin);
+        EXPECT_LT(s.E[2][1], 0) << "FS " << c.FS << ", " << c.NZ << " zeros, " << c.Amin << " dB";
+        s.E[2][1] = 0;
+        EXPECT_FALSE(has_negative_element(s)) << "only the capacitor beside section 2 turns negative";
         EXPECT_FALSE(has_negative_element(design(1, c.FS, c.NZ, c.Amin + 0.5f)))
             << "FS " << c.FS << ", " << c.NZ << " zeros, " << c.Amin + 0.5f << " dB";
     }
