@@ -128,8 +128,8 @@ void design(DesignState& s) {
 
 }  // namespace
 
-void bwlp_dialogue() {
-    console::FaultScope scope{"bwlp_dialogue"};
+void run_dialogue() {
+    console::FaultScope scope{"bwlp"};
     DesignState state;
     console::clear_screen();
     print_banner();

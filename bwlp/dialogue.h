@@ -5,6 +5,6 @@
 namespace bwlp {
 
 // The whole run of the program; it ends through the console (Q, a fault, end of input).
-void bwlp_dialogue();
+void run_dialogue();
 
 }  // namespace bwlp

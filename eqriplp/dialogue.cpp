@@ -101,7 +101,7 @@ void one_design(DesignState& s) {
 
 }  // namespace
 
-void dialogue() {
+void run_dialogue() {
     console::FaultScope scope{"eqriplp"};
     console::clear_screen();
     print_text("THIS PROGRAM DETERMINES ALL THE NECESSARY PARAMETERS TO DESIGN", end_line);

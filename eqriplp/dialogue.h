@@ -4,6 +4,6 @@
 
 namespace eqriplp {
 
-void dialogue();
+void run_dialogue();
 
 }  // namespace eqriplp
