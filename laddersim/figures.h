@@ -1,0 +1,46 @@
+#pragma once
+// The figure table: what a report claims beside what its ladder measures.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace laddersim {
+
+enum class Verdict { agrees, differs, estimate, unclaimed };
+
+struct Figure {
+    std::string name;
+    std::string unit;                 // as the table shows it
+    long double shown = 1;            // factor from SI to the unit shown
+    std::optional<Printed> claim;
+    bool open = false;                // an open load: nothing to measure
+    long double measured = 0;         // SI
+    long double tolerance = 0;        // how far the measurement may lie from the claim
+    std::optional<long double> rounded;  // measured with parts rounded to a standard series
+    Verdict verdict = Verdict::unclaimed;
+};
+
+// A figure may lie from its claim by what the printed digits leave open: half a step of the
+// claim's last digit, plus, to first order, what half a step of the last digit of every
+// printed part value moves the measurement by.
+std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr);
+
+bool all_agree(const std::vector<Figure>& figures);
+
+// A one-line description of the design, such as "cauerdsn elliptic low-pass, 7 parts".
+std::string describe(const Design& design);
+
+void print_figure_table(std::ostream& out, const Design& design, int number,
+                        const std::vector<Figure>& figures);
+
+// The same figures measured with the rounded parts, beside the exact ones.
+void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
+                         const std::string& series_name);
+
+std::string format_number(long double v, int significant);
+
+}  // namespace laddersim

@@ -1,0 +1,16 @@
+#pragma once
+// A ladder as an ngspice netlist: the source, the ladder, the load and an .ac analysis, with
+// node and part names that follow the report.
+
+#include <string>
+
+#include "session.h"
+
+namespace laddersim {
+
+// The netlist holds only numbers and fixed words, nothing copied from the session, so a
+// session cannot add commands to it.
+std::string spice_netlist(const Design& design, int number, const Ladder& ladder,
+                          const char* series_name = nullptr);
+
+}  // namespace laddersim

@@ -1,0 +1,58 @@
+#pragma once
+// Reading a saved session of cauerdsn, eqriplp or bwlp: the specification the dialogue shows,
+// the figures the programs print, and every ladder report, rebuilt as a Ladder.
+
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ladder.h"
+
+namespace laddersim {
+
+enum class Program { cauerdsn, eqriplp, bwlp };
+
+const char* program_name(Program p);
+
+// A figure as the session shows it: its value, the step of its last digit (0 when the value is
+// exact, such as a reply), the text as printed, and its line.
+struct Printed {
+    Value value;
+    std::string text;
+    int line = 0;
+};
+
+struct Design {
+    Program program = Program::cauerdsn;
+    int report_line = 0;
+    bool high_pass = false;
+    long double pass_edge_hz = 0;  // FC
+    long double stop_edge_hz = 0;  // FS
+    bool frequencies_in_khz = false;
+    Ladder ladder;
+
+    // What the session claims; a figure the program does not print stays empty.
+    std::optional<Printed> ripple_db;
+    std::optional<Printed> f3_hz;
+    bool f3_is_estimate = false;
+    std::optional<Printed> stop_edge_loss_db;
+    bool stop_band_equiripple = false;  // elliptic: the rejection holds over the whole stop band
+    std::optional<Printed> delay_s;
+    std::vector<Printed> poles_hz;      // by section number, from section 1
+    Printed source_r;
+    std::optional<Printed> load_r;      // empty: open load
+};
+
+// Bad input, with the session line it concerns (0 when it concerns the whole input).
+struct InputError : std::runtime_error {
+    InputError(int line_number, const std::string& message)
+        : std::runtime_error(message), line(line_number) {}
+    int line;
+};
+
+// Every ladder report of the session, in order. Throws InputError.
+std::vector<Design> read_session(std::istream& in);
+
+}  // namespace laddersim
