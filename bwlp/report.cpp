@@ -27,21 +27,15 @@ constexpr std::string_view element_field = "#.#####^^^^";
 void spacer_line() { print_text("        *       *", end_line); }
 
 void resistor_line(float R) {
-    print_text("        ****R****      R= ", same_line);
-    print_with_template(delay_and_resistance_field, R, same_line);
-    print_text("(OHMS)", end_line);
+    console::print_field_line("        ****R****      R= ", delay_and_resistance_field, R, "(OHMS)");
 }
 
 void capacitor_line(float C) {
-    print_text("        ****C****      C= ", same_line);
-    print_with_template(element_field, C, same_line);
-    print_text("(FARADS)", end_line);
+    console::print_field_line("        ****C****      C= ", element_field, C, "(FARADS)");
 }
 
 void inductor_line(float L) {
-    print_text("        *       L      L= ", same_line);
-    print_with_template(element_field, L, same_line);
-    print_text("(HENRYS)", end_line);
+    console::print_field_line("        *       L      L= ", element_field, L, "(HENRYS)");
 }
 
 void c_first_body(const DesignState& s) {

@@ -26,16 +26,8 @@ constexpr std::string_view frequency_field = "#####.#^^^^";
 
 bool is_low_pass(const DesignState& s) { return s.FS >= s.FC; }
 
-// One valued line of the drawing: label, value through its field, unit text.
-template <class Value>
-void print_valued_line(std::string_view label, std::string_view field, Value value, std::string_view unit) {
-    print_text(label, console::same_line);
-    print_with_template(field, value, console::same_line);
-    print_text(unit, console::end_line);
-}
-
 void print_termination(const DesignState& s) {
-    print_valued_line("        ****R****     R= ", resistance_field, s.R, "    (OHMS)");
+    console::print_field_line("        ****R****     R= ", resistance_field, s.R, "    (OHMS)");
 }
 
 void print_rail() { print_text("        *       *", console::end_line); }
@@ -46,26 +38,26 @@ void print_section_head(std::string_view label, int k) {
 }
 
 void print_low_pass_capacitor(double farads) {
-    print_valued_line("        ****C****     C= ", component_field, farads, "    (FARADS)");
+    console::print_field_line("        ****C****     C= ", component_field, farads, "    (FARADS)");
 }
 
 void print_low_pass_section(const DesignState& s, int k) {
     print_section_head("        *      ***   (N)= ", k);
-    print_valued_line("        *      * *    C= ", component_field, s.E[k][2], "    (FARADS)");
-    print_valued_line("        *      C L    L= ", component_field, s.E[k][0], "    (HENRYS)");
-    print_valued_line("        *      * *    F= ", frequency_field, s.P[k], "    (KHZ)");
+    console::print_field_line("        *      * *    C= ", component_field, s.E[k][2], "    (FARADS)");
+    console::print_field_line("        *      C L    L= ", component_field, s.E[k][0], "    (HENRYS)");
+    console::print_field_line("        *      * *    F= ", frequency_field, s.P[k], "    (KHZ)");
     print_text("        *      ***", console::end_line);
 }
 
 void print_high_pass_capacitor(double farads) {
-    print_valued_line("        *       C     C= ", component_field, farads, "    (FARADS)");
+    console::print_field_line("        *       C     C= ", component_field, farads, "    (FARADS)");
 }
 
 void print_high_pass_section(const DesignState& s, int k) {
     print_section_head("        *       *    (N)= ", k);
-    print_valued_line("        *       *     L= ", component_field, s.E[k][0], "    (HENRYS)");
-    print_valued_line("        **L***C**     C= ", component_field, s.E[k][2], "    (FARADS)");
-    print_valued_line("        *       *     F= ", frequency_field, s.P[k], "    (KHZ)");
+    console::print_field_line("        *       *     L= ", component_field, s.E[k][0], "    (HENRYS)");
+    console::print_field_line("        **L***C**     C= ", component_field, s.E[k][2], "    (FARADS)");
+    console::print_field_line("        *       *     F= ", frequency_field, s.P[k], "    (KHZ)");
 }
 
 // The largest even section not above NZ; the even sections run from it down to 2.

@@ -184,6 +184,14 @@ void put_item(std::string_view text, bool end) {
     if (end) screen::end_line();
 }
 
+template <class Value>
+void field_line(std::string_view label, std::string_view field_template, Value value,
+                std::string_view unit) {
+    print_text(label, same_line);
+    print_with_template(field_template, value, same_line);
+    print_text(unit, end_line);
+}
+
 }  // namespace
 
 std::string free_format(float value) { return free_format_of(value, 7, 'E'); }
@@ -199,6 +207,15 @@ std::string template_format(std::string_view field_template, double value) {
 void print_text(std::string_view text, bool end) { put_item(text, end); }
 void print_number(float value, bool end) { put_item(free_format(value), end); }
 void print_number(double value, bool end) { put_item(free_format(value), end); }
+
+void print_field_line(std::string_view label, std::string_view field_template, float value,
+                      std::string_view unit) {
+    field_line(label, field_template, value, unit);
+}
+void print_field_line(std::string_view label, std::string_view field_template, double value,
+                      std::string_view unit) {
+    field_line(label, field_template, value, unit);
+}
 
 void print_with_template(std::string_view field_template, float value, bool end) {
     screen::put(template_format(field_template, value));

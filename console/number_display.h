@@ -20,6 +20,13 @@ void print_number(double value, bool end_line);
 void print_with_template(std::string_view field_template, float value, bool end_line);
 void print_with_template(std::string_view field_template, double value, bool end_line);
 
+// A report line: the label, the value through the field template, the unit text, and the
+// end of the line.
+void print_field_line(std::string_view label, std::string_view field_template, float value,
+                      std::string_view unit);
+void print_field_line(std::string_view label, std::string_view field_template, double value,
+                      std::string_view unit);
+
 // The texts the print operations write, without placing them on the console.
 std::string free_format(float value);
 std::string free_format(double value);

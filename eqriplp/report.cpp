@@ -25,21 +25,15 @@ void blank_line() { print_text("", end_line); }
 void spacer_line() { print_text("        *       *", end_line); }
 
 void resistor_line(float ohms) {
-    print_text("        ****R****      R=", same_line);
-    print_with_template(quantity_field, ohms, same_line);
-    print_text("(OHMS)", end_line);
+    console::print_field_line("        ****R****      R=", quantity_field, ohms, "(OHMS)");
 }
 
 void capacitor_line(float farads) {
-    print_text("        ****C****      C=", same_line);
-    print_with_template(element_field, farads, same_line);
-    print_text("(FARADS)", end_line);
+    console::print_field_line("        ****C****      C=", element_field, farads, "(FARADS)");
 }
 
 void inductor_line(float henrys) {
-    print_text("        *       L      L=", same_line);
-    print_with_template(element_field, henrys, same_line);
-    print_text("(HENRYS)", end_line);
+    console::print_field_line("        *       L      L=", element_field, henrys, "(HENRYS)");
 }
 
 // The pairs of a body run up to N - 1, worked out once before the loop.
