@@ -3,15 +3,16 @@
 // what the previous one left, field by field, before it reads it.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "lowpass/element_scaling.h"
 
 namespace bwlp {
 
 // Positions 1..20 of every element table are used; position 0 exists and stays unused, so
 // the largest order the program can hold is 20.
 inline constexpr int max_order = 20;
-using ElementTable = std::array<float, max_order + 1>;
+using lowpass::ElementTable;
 
 // Every quantity is a single: the printed digits depend on the values being rounded to
 // single precision where they are stored, exactly there and nowhere else.

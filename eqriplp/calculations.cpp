@@ -145,23 +145,9 @@ void prototype_values(DesignState& s) {
     }
 }
 
-void scale_l_first(DesignState& s) {
-    console::FaultScope scope{"scale_l_first"};
-    for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const std::size_t i = table_position(k);
-        s.L[i] = store_single(ext{s.G[i]} * s.LS);
-        s.C[i + 1] = store_single(ext{s.G[i + 1]} * s.CS);
-    }
-}
+void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
-void scale_c_first(DesignState& s) {
-    console::FaultScope scope{"scale_c_first"};
-    for (float k = 1; k <= s.N; k = advance(k, 2)) {
-        const std::size_t i = table_position(k);
-        s.C[i] = store_single(ext{s.G[i]} * s.CS);
-        if (ext{k} + 1 <= s.N) s.L[i + 1] = store_single(ext{s.G[i + 1]} * s.LS);
-    }
-}
+void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
 LadderCase ladder_case(const DesignState& s) {
     const bool even = order_is_even(s.N);

@@ -6,17 +6,14 @@
 // cleared between designs; each design writes every field before it reads it.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string>
+
+#include "lowpass/element_scaling.h"
 
 namespace eqriplp {
 
-// Positions 1 to 20 of the element tables are used and position 0 never is, so the
-// largest order a design can have is 20.
-inline constexpr std::size_t table_size = 21;
 inline constexpr float largest_order = 20;
-using ElementTable = std::array<float, table_size>;
+using lowpass::ElementTable;
 
 struct DesignState {
     // The specification as the dialogue takes it.
