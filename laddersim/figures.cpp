@@ -178,6 +178,12 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
         << format_number(d.ladder.source_r.v, 7) << " ohm, load "
         << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
         << "\n\n";
+    for (const Branch& b : d.ladder.branches)
+        for (const Value* v : {&b.L, &b.C})
+            if (v->v < 0)
+                out << "  Note: the " << (v == &b.L ? "inductance " : "capacitance ")
+                    << format_number(v->v, 5) << " at line " << b.line
+                    << " is negative: the ladder cannot be built as printed.\n";
     if (!d.ladder.load_r) {
         const long double peak = -pass_band(d.ladder, bands_of(d)).min_db;
         if (peak > 1e-6L)

@@ -90,8 +90,7 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
         s << "* load: open (extreme termination)\n";
     // Nodes between capacitors have no path to ground at DC; the operating point that precedes
     // the AC analysis needs one. A shunt this large moves the response by parts in 1e10.
-    s << ".options rshunt=1e13\n"
-      << ".options numdgt=10\n";
+    s << ".options rshunt=1e13\n";
     const Span span = frequency_span(d);
     s << ".ac dec 50 " << value(span.lo_hz) << ' ' << value(span.hi_hz) << "\n"
       << ".print ac vdb(out) vp(out)\n"

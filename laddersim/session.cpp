@@ -410,9 +410,9 @@ private:
         if (terminations != 2 || capacitors != sections + 1)
             fail("the ladder report is incomplete: its parts do not match the number of zeros");
         for (const Branch& b : d.ladder.branches)
-            if (b.C.v <= 0 || (b.kind != BranchKind::series_capacitor &&
-                               b.kind != BranchKind::shunt_capacitor && b.L.v <= 0))
-                throw InputError(b.line, "section without a positive inductance and capacitance");
+            if (b.C.v == 0 || (b.kind != BranchKind::series_capacitor &&
+                               b.kind != BranchKind::shunt_capacitor && b.L.v == 0))
+                throw InputError(b.line, "a section or capacitor without its inductance or capacitance");
         for (int k = 1; k <= sections; ++k)
             if (!seen[static_cast<std::size_t>(k)] || d.poles_hz[static_cast<std::size_t>(k - 1)].line == 0)
                 fail("the ladder report is incomplete: a section is missing or has no pole");
@@ -480,7 +480,7 @@ private:
             Branch b;
             b.kind = c ? BranchKind::shunt_capacitor : BranchKind::series_inductor;
             (c ? b.C : b.L) = c ? *c : *li;
-            if ((c ? b.C : b.L).v <= 0) fail("a part value is not positive");
+            if ((c ? b.C : b.L).v == 0) fail("a part value of 0");
             b.position = ++parts;
             b.line = line_no();
             d.ladder.branches.push_back(b);
