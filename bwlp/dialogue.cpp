@@ -36,7 +36,7 @@ void print_banner() {
 bool is_whole(float value) { return value == std::floor(value); }
 
 // The order is either named (at most 20, a whole number) or left to be found from Amin.
-// Returns false when the specification sends the dialogue back to the design start.
+// Returns false when a reply sends the dialogue back to the design start.
 bool ask_order_or_attenuation(DesignState& s) {
     for (;;) {
         print_text("DO YOU KNOW THE ORDER OF THIS LOWPASS (Y/N) ", same_line);

@@ -1,4 +1,4 @@
-// The program's flow: banner, the specification prompts with their checks and restarts,
+// The program's flow: banner, the design prompts with their checks and restarts,
 // the result line, the report and the wait for Enter or Q.
 #pragma once
 

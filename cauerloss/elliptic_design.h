@@ -17,7 +17,7 @@ struct EllipticDesign {
     // Computed once at start-up as 4 * arctan(1), shared by every calculation.
     double PI = 0;
 
-    // The specification as typed: ripple and stop-band loss in dB, band edges in Hz.
+    // The filter as typed: ripple and stop-band loss in dB, band edges in Hz.
     float AMAX = 0;
     float AMIN = 0;
     float FB = 0;

@@ -16,7 +16,7 @@ inline constexpr float largest_order = 20;
 using lowpass::ElementTable;
 
 struct DesignState {
-    // The specification as the dialogue takes it.
+    // The requirements as the dialogue takes them.
     float FC = 0;        // pass-band edge, Hz
     float Amax = 0;      // pass-band ripple, dB
     std::string answer;  // reply to the order question

@@ -1,4 +1,4 @@
-// The flow of eqriplp: banner, the specification with its checks, the calculations, the
+// The flow of eqriplp: banner, the requirements with their checks, the calculations, the
 // report and the key wait, design after design until Q.
 #pragma once
 

@@ -69,7 +69,7 @@ TEST(CauerdsnLimits, FarMoreZerosThanTheRejectionNeedsPrintANegativeCapacitance)
     EXPECT_NEAR(s.E[2][1], -2.5896e-8, 0.0001e-8);
     EXPECT_TRUE(has_negative_element(design(1.5, 1, 4, 40))) << "the high-pass form too";
 
-    // The ladder as printed meets the specification exactly, so the values are right.
+    // The ladder as printed meets its requirements exactly, so the values are right.
     const Ladder ladder = low_pass_ladder(s);
     double pass_band = 0;
     for (int i = 0; i <= 1000; ++i) pass_band = std::max(pass_band, man_limits::loss_db(ladder, i));
