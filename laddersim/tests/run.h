@@ -1,0 +1,66 @@
+#pragma once
+// Running programs on scripted input, in a temporary folder of the test's own.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace laddersim::test {
+
+struct TempDir {
+    TempDir() {
+        std::string t = (std::filesystem::temp_directory_path() / "laddersim-test-XXXXXX").string();
+        if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+        path = t;
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+
+    std::string write(const std::string& name, const std::string& text) const {
+        const auto p = path / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+// The command's stdout and exit status; the command line is built by the tests only.
+inline Run run(const std::string& command) {
+    Run r;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int w = ::pclose(p);
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    return r;
+}
+
+// A ladder program's whole session for the typed replies.
+inline std::string session(const char* program, const std::string& typed) {
+    TempDir dir;
+    const std::string in = dir.write("typed", typed);
+    const Run r = run(std::string("'") + program + "' < '" + in + "'");
+    EXPECT_EQ(r.status, 0) << program;
+    return r.out;
+}
+
+}  // namespace laddersim::test

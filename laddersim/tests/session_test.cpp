@@ -1,0 +1,167 @@
+// Reading sessions: the forms a saved session takes, and every kind of bad input.
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "run.h"
+#include "series.h"
+#include "session.h"
+
+namespace laddersim {
+namespace {
+
+using test::session;
+
+std::vector<Design> read(const std::string& text) {
+    std::istringstream in(text);
+    return read_session(in);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) s += lines[i] + "\n";
+    return s;
+}
+
+std::size_t line_starting(const std::vector<std::string>& lines, const std::string& start,
+                          std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].rfind(start, 0) == 0) return i;
+    throw std::runtime_error("no line " + start);
+}
+
+const std::string elliptic = "1\n1.2\n3\n50\n600\nq";
+const std::string chebyshev = "1000\n0.5\ny\n4\n2000\n50\n1\nq";
+
+TEST(Session, EllipticLadderInSourceToLoadOrder) {
+    const auto designs = read(session(CAUERDSN_PROGRAM, elliptic));
+    ASSERT_EQ(designs.size(), 1u);
+    const Ladder& l = designs[0].ladder;
+    // Sections 1, 3, the middle capacitor, then 2: C, tank 1, C, tank 3, C, tank 2, C.
+    ASSERT_EQ(l.branches.size(), 7u);
+    const int order[] = {1, 1, 2, 3, 3, 2, 4};
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(l.branches[k].kind, k % 2 ? BranchKind::series_tank : BranchKind::shunt_capacitor);
+        EXPECT_EQ(l.branches[k].position, order[k]);
+    }
+    EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.v), 0.11972);
+    EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.step), 1e-5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(designs[0].poles_hz[0].value.v), 2228.6);
+    EXPECT_EQ(designs[0].stop_edge_hz, 1200.0L);
+    ASSERT_TRUE(l.load_r);
+    EXPECT_EQ(l.load_r->v, 600.0L);
+}
+
+TEST(Session, SeveralDesignsRefusedRepliesAndATerminalCapture) {
+    // A refused reply is replaced by the one after it; a session saved from a terminal carries
+    // the clear-screen sequence, carriage returns and the echo of line editing.
+    std::string text = session(CAUERDSN_PROGRAM, "1\n1.3x\n1.2\n3\n50\n600\n\n1.2\n1\n2\n50\n600\nq");
+    const auto plain = read(text);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].stop_edge_hz, 1200.0L);
+    EXPECT_FALSE(plain[0].high_pass);
+    EXPECT_TRUE(plain[1].high_pass);
+
+    std::string terminal = "\x1b[H\x1b[2J";
+    for (char c : text) {
+        if (c == '\n') terminal += "\r\n";
+        else terminal += c;
+    }
+    const auto at = terminal.find("= ? 1.2");
+    terminal.insert(at + 4, "7\b");  // typed 7, erased it
+    const auto captured = read(terminal);
+    ASSERT_EQ(captured.size(), 2u);
+    EXPECT_EQ(captured[0].stop_edge_hz, plain[0].stop_edge_hz);
+    EXPECT_EQ(captured[1].ladder.branches.size(), plain[1].ladder.branches.size());
+}
+
+struct BadInput {
+    const char* what;
+    std::string text;
+    int line;            // 0: any line
+    const char* message;
+};
+
+TEST(Session, BadInputNamesTheProblemAndTheLine) {
+    const std::string e = session(CAUERDSN_PROGRAM, elliptic);
+    const std::string c = session(EQRIPLP_PROGRAM, chebyshev);
+    const auto el = lines_of(e), cl = lines_of(c);
+    const std::size_t cap = line_starting(el, "        ****C****");
+    const std::size_t inductor = line_starting(cl, "        *       L");
+    const std::size_t closing = line_starting(cl, "        ****R****", line_starting(cl, "        ****R****") + 1);
+
+    std::vector<std::string> bad_value = el;
+    bad_value[cap] = "        ****C****     C= 0.2x553D-06    (FARADS)";
+    std::vector<std::string> cut_line = cl;
+    cut_line[inductor] = cut_line[inductor].substr(0, 30);
+    std::vector<std::string> no_dialogue(el.begin() + static_cast<long>(line_starting(el, "NOMINAL")), el.end());
+
+    const BadInput cases[] = {
+        {"no report", "just some text\nand more\n", 0, ""},
+        {"elliptic report cut in its drawing", joined(el, cap + 3), static_cast<int>(cap + 3),
+         "truncated"},
+        {"elliptic report without its precision line", joined(el, line_starting(el, "PRECISION")),
+         static_cast<int>(line_starting(el, "PRECISION")), "truncated"},
+        {"ladder report without its closing resistor", joined(cl, closing), 0, "truncated"},
+        {"a value line cut short", joined(cut_line, cut_line.size()), static_cast<int>(inductor + 1),
+         "cut short"},
+        {"a value that does not parse", joined(bad_value, bad_value.size()), static_cast<int>(cap + 1),
+         "cannot read the capacitance '0.2x553D-06'"},
+        {"a reply that does not parse", "PASS BAND EDGE  (KHZ)= ? 1..2\n", 1,
+         "cannot read the pass-band edge '1..2'"},
+        {"a report without its dialogue", joined(no_dialogue, no_dialogue.size()), 0,
+         "without the pass-band edge"},
+    };
+    for (const BadInput& b : cases) {
+        SCOPED_TRACE(b.what);
+        try {
+            const auto designs = read(b.text);
+            EXPECT_TRUE(designs.empty() && std::string(b.message).empty()) << "accepted";
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what()).find(b.message), std::string::npos) << error.what();
+            if (b.line) {
+                EXPECT_EQ(error.line, b.line) << error.what();
+            }
+            EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(Series, NearestStandardValueByRatio) {
+    struct Case {
+        long double v;
+        Series s;
+        long double nearest;
+    };
+    const Case cases[] = {
+        {2.6553e-7L, Series::e12, 2.7e-7L}, {2.6553e-7L, Series::e24, 2.7e-7L},
+        {2.6553e-7L, Series::e96, 2.67e-7L}, {0.11972L, Series::e24, 0.12L},
+        {9.6e-3L, Series::e12, 1e-2L},       // rounds up into the next decade
+        {1.04L, Series::e24, 1.0L},          {1.06L, Series::e24, 1.1L},
+        {4.7e-12L, Series::e12, 4.7e-12L},   {9.9L, Series::e96, 10.0L},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<double>(nearest_in_series(c.v, c.s)), static_cast<double>(c.nearest),
+                    static_cast<double>(c.nearest) * 1e-12)
+            << static_cast<double>(c.v) << " in " << series_name(c.s);
+    // The terminations are not parts: they stay.
+    Ladder l;
+    l.source_r = {600, 0.01L};
+    l.load_r = Value{600, 0.01L};
+    l.branches.push_back({BranchKind::shunt_capacitor, {}, {2.6553e-7L, 1e-11L}, 1, 1});
+    const Ladder r = rounded_ladder(l, Series::e12);
+    EXPECT_EQ(r.source_r.v, 600.0L);
+    EXPECT_EQ(r.load_r->v, 600.0L);
+    EXPECT_NEAR(static_cast<double>(r.branches[0].C.v), 2.7e-7, 1e-18);
+}
+
+}  // namespace
+}  // namespace laddersim

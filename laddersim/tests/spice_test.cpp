@@ -1,0 +1,99 @@
+// The netlist, run through ngspice, gives the response laddersim computes itself.
+
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis.h"
+#include "netlist.h"
+#include "run.h"
+#include "series.h"
+#include "session.h"
+
+namespace laddersim {
+namespace {
+
+using test::run;
+using test::session;
+using test::TempDir;
+
+struct Point {
+    long double f, vdb, vp;
+};
+
+// The rows "index frequency vdb vp" of the batch-mode listing.
+std::vector<Point> listing(const std::string& text) {
+    std::vector<Point> points;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        long index;
+        Point p;
+        if (row >> index >> p.f >> p.vdb >> p.vp) points.push_back(p);
+    }
+    return points;
+}
+
+void expect_ngspice_agrees(const Design& d, const Ladder& l) {
+    ASSERT_EQ(run("command -v ngspice >/dev/null 2>&1").status, 0)
+        << "ngspice is not installed: it is needed to check the netlists (Debian package ngspice)";
+    TempDir dir;
+    const std::string cir = dir.write("design.cir", spice_netlist(d, 1, l));
+    const auto r = run("cd '" + dir.path.string() + "' && ngspice -b design.cir 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto points = listing(r.out);
+    ASSERT_GT(points.size(), 50u) << r.out;
+    for (const Point& p : points) {
+        const Complex h = 1.0L / source_voltage(l, 2 * pi * p.f).vs;
+        const long double vdb = 20 * std::log10(std::abs(h));
+        if (vdb < -200) continue;  // in a notch both are only rounding
+        // ngspice prints six significant digits.
+        EXPECT_LE(std::fabs(p.vdb - vdb), 1e-5L * std::fabs(vdb) + 1e-4L) << "at " << p.f << " Hz";
+        const long double dp = std::remainder(p.vp - std::arg(h), 2 * pi);
+        EXPECT_LE(std::fabs(dp), 1e-4L + 1e-5L * std::fabs(p.vp)) << "phase at " << p.f << " Hz";
+    }
+}
+
+Design only_design(const std::string& text) {
+    std::istringstream in(text);
+    auto designs = read_session(in);
+    EXPECT_EQ(designs.size(), 1u);
+    return designs.at(0);
+}
+
+TEST(Netlist, NgspiceAgreesOnEveryLadderForm) {
+    const std::string cases[][2] = {
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},          // tanks in series
+        {CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},          // series C, shunt arms
+        {EQRIPLP_PROGRAM, "1000\n0.5\ny\n4\n2000\n50\n1\nq"}, // L first, RL above R
+        {EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n2\nq"}, // open load
+        {BWLP_PROGRAM, "1000\ny\n3\n2000\n50\n1\nq"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c[0]) + " " + c[1]);
+        const Design d = only_design(session(c[0].c_str(), c[1]));
+        expect_ngspice_agrees(d, d.ladder);
+    }
+}
+
+TEST(Netlist, RoundedPartsAreTheOnesSimulated) {
+    const Design d = only_design(session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
+    const Ladder r = rounded_ladder(d.ladder, Series::e12);
+    const std::string text = spice_netlist(d, 1, r, "E12");
+    EXPECT_NE(text.find("E12"), std::string::npos);
+    EXPECT_NE(text.find("C1 in 0 2.7e-07"), std::string::npos) << text;
+    expect_ngspice_agrees(d, r);
+}
+
+TEST(Netlist, NamesFollowTheReport) {
+    const Design d = only_design(session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n3\n2000\n50\n1\nq"));
+    const std::string text = spice_netlist(d, 1, d.ladder);
+    for (const char* line : {"V1 src 0 DC 0 AC 1", "RS src in 50", "C1 in 0 ", "L2 in out ",
+                             "C3 out 0 ", "RL out 0 50", ".ac dec ", ".end"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+}  // namespace
+}  // namespace laddersim
