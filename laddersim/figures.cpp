@@ -170,14 +170,14 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
                         const std::vector<Figure>& figures) {
     const char* f_unit = d.frequencies_in_khz ? "kHz" : "Hz";
     const long double f_shown = d.frequencies_in_khz ? 1e-3L : 1.0L;
-    out << "design " << number << " (report at line " << d.report_line << "): " << describe(d)
+    out << "design " << number << ": " << describe(d) << "\n";
+    out << "  report at line " << d.report_line << "; source " << format_number(d.ladder.source_r.v, 7)
+        << " ohm, load "
+        << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
         << "\n";
     out << "  pass band " << (d.high_pass ? "from " : "to ") << format_number(d.pass_edge_hz * f_shown, 7)
         << ' ' << f_unit << ", stop band " << (d.high_pass ? "below " : "from ")
-        << format_number(d.stop_edge_hz * f_shown, 7) << ' ' << f_unit << ", source "
-        << format_number(d.ladder.source_r.v, 7) << " ohm, load "
-        << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
-        << "\n\n";
+        << format_number(d.stop_edge_hz * f_shown, 7) << ' ' << f_unit << "\n\n";
     for (const Branch& b : d.ladder.branches)
         for (const Value* v : {&b.L, &b.C})
             if (v->v < 0)

@@ -25,14 +25,18 @@ struct Extremum {
     long double x, value;
 };
 
-// Golden-section search for the extremum of a function unimodal on [a, b].
+// Golden-section search for the extremum of a function unimodal on [a, b], to a relative
+// width of the bracket. A smooth extremum needs little: its value errs by the square of the
+// width. A zero of |H| is a corner, located only as well as the bracket is narrow.
+constexpr long double smooth = 1e-10L, corner = 1e-18L;
+
 template <class F>
-Extremum golden(F f, long double a, long double b, bool maximum) {
+Extremum golden(F f, long double a, long double b, bool maximum, long double width = smooth) {
     const long double r = (std::sqrt(5.0L) - 1.0L) / 2.0L;
     const long double sign = maximum ? -1.0L : 1.0L;
     long double c = b - r * (b - a), d = a + r * (b - a);
     long double fc = sign * f(c), fd = sign * f(d);
-    for (int i = 0; i < 200 && std::fabs(b - a) > 1e-18L * std::fabs(b); ++i) {
+    for (int i = 0; i < 200 && std::fabs(b - a) > width * std::fabs(b); ++i) {
         if (fc < fd) {
             b = d; d = c; fd = fc;
             c = b - r * (b - a); fc = sign * f(c);
@@ -52,7 +56,8 @@ Extremum golden(F f, long double a, long double b, bool maximum) {
 
 // Samples of a function and the refined extremum near every local extremum among them.
 template <class F>
-Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum) {
+Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum,
+                          long double width = smooth) {
     std::vector<long double> ys(xs.size());
     for (std::size_t k = 0; k < xs.size(); ++k) ys[k] = f(xs[k]);
     const long double sign = maximum ? 1.0L : -1.0L;
@@ -61,7 +66,7 @@ Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum)
         const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
         const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
         if (!left || !right) continue;
-        const Extremum e = golden(f, xs[k == 0 ? 0 : k - 1], xs[std::min(k + 1, xs.size() - 1)], maximum);
+        const Extremum e = golden(f, xs[k == 0 ? 0 : k - 1], xs[std::min(k + 1, xs.size() - 1)], maximum, width);
         if (sign * e.value > sign * best.value) best = e;
     }
     return best;
@@ -70,8 +75,9 @@ Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum)
 }  // namespace
 
 PassBand pass_band(const Ladder& ladder, const Bands& bands) {
-    // Samples dense towards the edge, where the ripple of an equal-ripple response crowds.
-    const std::size_t m = std::max<std::size_t>(256, 48 * (ladder.branches.size() + 1));
+    // Samples dense towards the edge, where the ripple of an equal-ripple response crowds:
+    // some 16 to each ripple.
+    const std::size_t m = 64 + 16 * (ladder.branches.size() + 1);
     const long double up = view(bands, bands.pass_edge_hz);
     std::vector<long double> us(m + 1);
     for (std::size_t k = 0; k <= m; ++k)
@@ -115,11 +121,11 @@ long double transmission_zero(const Ladder& ladder, long double lo_hz, long doub
         const long double mag = std::abs(source_voltage(ladder, 2 * pi * std::exp(x)).vs);
         return std::isfinite(mag) ? 1.0L / mag : 0.0L;
     };
-    const int m = 400;
+    const int m = 48;
     std::vector<long double> xs(m + 1);
     const long double a = std::log(lo_hz), b = std::log(hi_hz);
     for (int k = 0; k <= m; ++k) xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
-    return std::exp(sampled_extremum(gain, xs, false).x);
+    return std::exp(sampled_extremum(gain, xs, false, corner).x);
 }
 
 long double stop_band_minimum(const Ladder& ladder, const Bands& bands,
@@ -132,7 +138,7 @@ long double stop_band_minimum(const Ladder& ladder, const Bands& bands,
     edges.push_back(edges.back() * 100);
     long double least = std::numeric_limits<long double>::infinity();
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        const int m = 64;
+        const int m = 32;
         std::vector<long double> us(m + 1);
         for (int i = 0; i <= m; ++i)
             us[static_cast<std::size_t>(i)] = edges[k] + (edges[k + 1] - edges[k]) * i / m;

@@ -189,10 +189,16 @@ constexpr std::string_view low_pass_title = "** LOW-PASS FILTER **";
 constexpr std::string_view high_pass_title = "** HIGH-PASS FILTER **";
 constexpr std::string_view precision_test = "PRECISION TEST:";
 
+struct Reply {
+    const Prompt* prompt;
+    std::string text;
+    int line;
+};
+
 // What the dialogue has shown since the last design start: replies and printed figures.
 struct DialogueState {
     std::optional<Program> program;
-    std::map<Key, Printed> replies;
+    std::map<Key, Reply> replies;
     std::optional<Key> last_key;
     std::optional<Printed> cauer_ripple, cauer_f3, cheb_f3, as, n;
 };
@@ -230,10 +236,14 @@ private:
         return *p;
     }
 
+    // A reply is read when a report uses it: one refused by "Redo from start" never is.
     Printed reply(Key key, const char* what) const {
         auto it = state_.replies.find(key);
         if (it == state_.replies.end()) return need(std::nullopt, what);
-        return it->second;
+        const Reply& r = it->second;
+        const auto v = reply_number(r.text, r.prompt->single);
+        if (!v) throw InputError(r.line, std::string("cannot read the ") + r.prompt->name + " '" + r.text + "'");
+        return Printed{*v, r.text, r.line};
     }
 
     Printed number_at(std::string_view text, std::optional<Value> value, const char* what) const {
@@ -243,7 +253,7 @@ private:
     }
 
     void take_reply(const Prompt& p, std::string_view text) {
-        state_.replies[p.key] = number_at(text, reply_number(text, p.single), p.name);
+        state_.replies[p.key] = Reply{&p, std::string(trim(text)), line_no()};
     }
 
     void dialogue_line(const std::string& l) {

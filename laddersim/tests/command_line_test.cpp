@@ -30,7 +30,7 @@ TEST(CommandLine, TableStatusAndOutputs) {
                                                          "1\n1.2\n3\n50\n600\n\n1.2\n1\n2\n50\n600\nq"));
     const auto table = run(laddersim("'" + two + "'"));
     EXPECT_EQ(table.status, 0) << table.out;
-    EXPECT_NE(table.out.find("design 2 (report at line"), std::string::npos);
+    EXPECT_NE(table.out.find("design 2: cauerdsn elliptic high-pass"), std::string::npos);
     EXPECT_EQ(table.out.find("DIFFERS"), std::string::npos);
 
     // Several designs number the files; each file is whole.
@@ -103,7 +103,7 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line";
         EXPECT_FALSE(std::filesystem::exists(cir));
     }
-    EXPECT_EQ(files_in(dir.path), 4u) << "only the inputs";
+    EXPECT_EQ(files_in(dir.path), 3u) << "only the inputs";
 }
 
 }  // namespace

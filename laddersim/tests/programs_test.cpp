@@ -58,10 +58,13 @@ TEST(ProgramLadders, CauerdsnLowAndHighPassAgreeWithTheirReports) {
                 EXPECT_EQ(d.ladder.branches.size(), static_cast<std::size_t>(2 * nz + 1));
                 const auto figures = measure_figures(d);
                 expect_all_agree(figures);
-                // The 3 dB line is an estimate; it stays between the band edges.
+                // The 3 dB line is an estimate between the band edges; the half-power point
+                // lies there too unless the ripple itself reaches 3 dB.
                 const long double f3 = figure(figures, "3 dB frequency").measured;
-                EXPECT_GT(f3, std::min(d.pass_edge_hz, d.stop_edge_hz));
-                EXPECT_LT(f3, std::max(d.pass_edge_hz, d.stop_edge_hz));
+                if (figure(figures, "ripple").measured < 10 * std::log10(2.0L)) {
+                    EXPECT_GT(f3, std::min(d.pass_edge_hz, d.stop_edge_hz));
+                    EXPECT_LT(f3, std::max(d.pass_edge_hz, d.stop_edge_hz));
+                }
             }
 }
 

@@ -102,6 +102,9 @@ TEST(Session, BadInputNamesTheProblemAndTheLine) {
     bad_value[cap] = "        ****C****     C= 0.2x553D-06    (FARADS)";
     std::vector<std::string> cut_line = cl;
     cut_line[inductor] = cut_line[inductor].substr(0, 30);
+    std::vector<std::string> bad_reply = el;
+    const std::size_t stop = line_starting(el, "STOP BAND EDGE");
+    bad_reply[stop] = "STOP BAND EDGE  (KHZ)= ? 1..2";
     std::vector<std::string> no_dialogue(el.begin() + static_cast<long>(line_starting(el, "NOMINAL")), el.end());
 
     const BadInput cases[] = {
@@ -115,8 +118,8 @@ TEST(Session, BadInputNamesTheProblemAndTheLine) {
          "cut short"},
         {"a value that does not parse", joined(bad_value, bad_value.size()), static_cast<int>(cap + 1),
          "cannot read the capacitance '0.2x553D-06'"},
-        {"a reply that does not parse", "PASS BAND EDGE  (KHZ)= ? 1..2\n", 1,
-         "cannot read the pass-band edge '1..2'"},
+        {"a reply that does not parse", joined(bad_reply, bad_reply.size()), static_cast<int>(stop + 1),
+         "cannot read the stop-band edge '1..2'"},
         {"a report without its dialogue", joined(no_dialogue, no_dialogue.size()), 0,
          "without the pass-band edge"},
     };
