@@ -18,6 +18,14 @@ std::string laddersim(const std::string& args) {
     return std::string("'") + LADDERSIM_PROGRAM + "' " + args;
 }
 
+// Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    q += s;
+    q += '\'';
+    return q;
+}
+
 std::size_t files_in(const std::filesystem::path& dir) {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
@@ -90,9 +98,10 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         {"--design 0 '" + none + "'", "--design takes a whole number"},
         {"'" + none + "'", "none.txt: no ladder report"},
         {"--spice '" + cir + "' '" + cut + "'", "cut.txt:"},
-        {"'" + (dir.path / "missing.txt").string() + "'", "No such file"},
+        {quoted((dir.path / "missing.txt").string()), "No such file"},
         {"--design 3 --spice '" + cir + "' '" + dir.write("one.txt", good) + "'", "holds 1 ladder report"},
-        {"--spice '" + (dir.path / "no/such/dir.cir").string() + "' '" + dir.path.string() + "/one.txt'",
+        {"--spice " + quoted((dir.path / "no/such/dir.cir").string()) + " " +
+             quoted((dir.path / "one.txt").string()),
          "cannot write"},
     };
     for (const auto& c : cases) {
