@@ -1,5 +1,5 @@
 #pragma once
-// Reading a saved session of cauerdsn, eqriplp or bwlp: the specification the dialogue shows,
+// Reading a saved session of cauerdsn, eqriplp or bwlp: the requirements the dialogue shows,
 // the figures the programs print, and every ladder report, rebuilt as a Ladder.
 
 #include <istream>
