@@ -1,7 +1,7 @@
 #include "console/prompted_input.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
