@@ -20,19 +20,9 @@ DesignState design(float FS, float N, float T) {
     return s;
 }
 
-// Even orders start with a series inductor, odd ones with a shunt capacitor; equal
-// termination closes with R, extreme termination is open.
+// Equal termination closes with R, extreme termination is open.
 Ladder printed_ladder(const DesignState& s) {
-    Ladder ladder;
-    ladder.source = s.R;
-    ladder.load = s.T == 2 ? 0 : s.R;
-    const int n = static_cast<int>(s.N);
-    const bool even = n % 2 == 0;
-    for (int k = 1; k <= n; ++k) {
-        if ((k % 2 == 1) == even) ladder.series_inductor(s.L[k]);
-        else ladder.shunt_capacitor(s.C[k]);
-    }
-    return ladder;
+    return man_limits::lowpass_ladder(static_cast<int>(s.N), s.L, s.C, s.R, s.T == 2 ? 0 : s.R);
 }
 
 TEST(BwlpLimits, TheLadderHas3_0103dBAtFC) {

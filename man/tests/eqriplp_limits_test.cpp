@@ -22,19 +22,10 @@ DesignState design(float Amax, float N, float T) {
     return s;
 }
 
-// The printed ladder: an even order starts with a series inductor, an odd one with a shunt
-// capacitor; equal termination closes with R (odd) or RL (even), extreme termination is open.
+// Equal termination closes with R (odd) or RL (even), extreme termination is open.
 Ladder printed_ladder(const DesignState& s) {
-    Ladder ladder;
-    ladder.source = s.R;
     const int n = static_cast<int>(s.N);
-    const bool even = n % 2 == 0;
-    for (int k = 1; k <= n; ++k) {
-        if ((k % 2 == 1) == even) ladder.series_inductor(s.L[k]);
-        else ladder.shunt_capacitor(s.C[k]);
-    }
-    ladder.load = s.T == 2 ? 0 : even ? s.RL : s.R;
-    return ladder;
+    return man_limits::lowpass_ladder(n, s.L, s.C, s.R, s.T == 2 ? 0 : n % 2 == 0 ? s.RL : s.R);
 }
 
 TEST(EqriplpLimits, TheDelayIsExactForOddOrders) {

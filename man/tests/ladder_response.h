@@ -40,6 +40,21 @@ struct Ladder {
     void shunt_arm(long double L, long double C) { elements.push_back({Element::shunt_arm, L, C}); }
 };
 
+// An all-pole low-pass ladder as eqriplp and bwlp print it: an even order starts with a
+// series inductor, an odd one with a shunt capacitor, and they alternate to position n.
+template <class Table>
+Ladder lowpass_ladder(int n, const Table& L, const Table& C, long double source, long double load) {
+    Ladder ladder;
+    ladder.source = source;
+    ladder.load = load;
+    const bool even = n % 2 == 0;
+    for (int k = 1; k <= n; ++k) {
+        if ((k % 2 == 1) == even) ladder.series_inductor(L[k]);
+        else ladder.shunt_capacitor(C[k]);
+    }
+    return ladder;
+}
+
 // Source voltage over load voltage at complex frequency s (the reciprocal of the voltage
 // transfer function), from the chain matrix [A B; C D] of the whole ladder.
 inline cplx source_over_load(const Ladder& ladder, cplx s) {
