@@ -1,6 +1,7 @@
 // The netlist, run through ngspice, gives the response laddersim computes itself.
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,6 @@ std::vector<Point> listing(const std::string& text) {
 }
 
 void expect_ngspice_agrees(const Design& d, const Ladder& l) {
-    ASSERT_EQ(run("command -v ngspice >/dev/null 2>&1").status, 0)
-        << "ngspice is not installed: it is needed to check the netlists (Debian package ngspice)";
     TempDir dir;
     const std::string cir = dir.write("design.cir", spice_netlist(d, 1, l));
     const auto r = run("cd '" + dir.path.string() + "' && ngspice -b design.cir 2>&1");
@@ -63,7 +62,19 @@ Design only_design(const std::string& text) {
     return designs.at(0);
 }
 
-TEST(Netlist, NgspiceAgreesOnEveryLadderForm) {
+// The tests that run the netlists need ngspice. CI installs it and must run them; on a
+// machine without it they are skipped, saying what to install.
+class NetlistInNgspice : public testing::Test {
+protected:
+    void SetUp() override {
+        if (run("command -v ngspice >/dev/null 2>&1").status == 0) return;
+        const char* missing = "ngspice is not installed (Debian package ngspice)";
+        if (std::getenv("CI")) FAIL() << missing;
+        GTEST_SKIP() << missing << ": the netlists are not checked";
+    }
+};
+
+TEST_F(NetlistInNgspice, AgreesOnEveryLadderForm) {
     const std::string cases[][2] = {
         {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},          // tanks in series
         {CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},          // series C, shunt arms
@@ -78,7 +89,7 @@ TEST(Netlist, NgspiceAgreesOnEveryLadderForm) {
     }
 }
 
-TEST(Netlist, RoundedPartsAreTheOnesSimulated) {
+TEST_F(NetlistInNgspice, RoundedPartsAreTheOnesSimulated) {
     const Design d = only_design(session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
     const Ladder r = rounded_ladder(d.ladder, Series::e12);
     const std::string text = spice_netlist(d, 1, r, "E12");
