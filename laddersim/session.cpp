@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "console/prompted_input.h"
+
 namespace laddersim {
 
 const char* program_name(Program p) {
@@ -105,42 +107,16 @@ std::optional<Value> free_format_number(std::string_view text, int significant) 
     return n;
 }
 
-// A reply as the dialogue reads it: blanks ignored, an empty reply is 0, &H and &O numbers,
-// an exponent with E or D, and a type mark at the end. The reply is exact; a single target
-// holds it rounded to single, as the program did.
+// A reply as the dialogue read it: by the console's own reply rules, straight into a single
+// or a double, as the program's target was.
 std::optional<Value> reply_number(std::string_view raw, bool single) {
-    std::string f;
-    for (char c : raw)
-        if (c != ' ' && c != '\t') f += c;
-    if (!f.empty() && std::string_view("#!%&").find(f.back()) != std::string_view::npos &&
-        !(f.size() >= 2 && f[f.size() - 2] == '&'))
-        f.pop_back();
-    long double v = 0;
-    if (!f.empty()) {
-        std::size_t i = 0;
-        bool negative = false;
-        if (f[i] == '+' || f[i] == '-') negative = f[i++] == '-';
-        if (i < f.size() && f[i] == '&') {
-            ++i;
-            int base = 8;
-            if (i < f.size() && (f[i] == 'H' || f[i] == 'h')) { base = 16; ++i; }
-            else if (i < f.size() && (f[i] == 'O' || f[i] == 'o')) ++i;
-            if (i == f.size()) return std::nullopt;
-            for (; i < f.size(); ++i) {
-                const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
-                const auto d = std::string_view("0123456789abcdef").find(c);
-                if (d == std::string_view::npos || static_cast<int>(d) >= base) return std::nullopt;
-                v = v * base + static_cast<long double>(d);
-            }
-            if (negative) v = -v;
-        } else {
-            auto n = printed_number(f);
-            if (!n) return std::nullopt;
-            v = n->v;
-        }
-    }
-    if (single) v = static_cast<float>(v);
-    return Value{v, 0};
+    float as_single = 0;
+    double as_double = 0;
+    const console::NumericTarget target[] = {single ? console::NumericTarget(&as_single)
+                                                    : console::NumericTarget(&as_double)};
+    if (console::parse_numeric_reply(raw, target) != console::ReplyVerdict::accepted)
+        return std::nullopt;
+    return Value{single ? as_single : as_double, 0};
 }
 
 // ---------------------------------------------------------------- the dialogue

@@ -55,7 +55,8 @@ TEST(Session, EllipticLadderInSourceToLoadOrder) {
     EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.v), 0.11972);
     EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.step), 1e-5);
     EXPECT_DOUBLE_EQ(static_cast<double>(designs[0].poles_hz[0].value.v), 2228.6);
-    EXPECT_EQ(designs[0].stop_edge_hz, 1200.0L);
+    // The reply 1.2 (kHz) as the double the program held.
+    EXPECT_EQ(designs[0].stop_edge_hz, 1000.0L * 1.2);
     ASSERT_TRUE(l.load_r);
     EXPECT_EQ(l.load_r->v, 600.0L);
 }
@@ -66,7 +67,7 @@ TEST(Session, SeveralDesignsRefusedRepliesAndATerminalCapture) {
     std::string text = session(CAUERDSN_PROGRAM, "1\n1.3x\n1.2\n3\n50\n600\n\n1.2\n1\n2\n50\n600\nq");
     const auto plain = read(text);
     ASSERT_EQ(plain.size(), 2u);
-    EXPECT_EQ(plain[0].stop_edge_hz, 1200.0L);
+    EXPECT_EQ(plain[0].stop_edge_hz, 1000.0L * 1.2);
     EXPECT_FALSE(plain[0].high_pass);
     EXPECT_TRUE(plain[1].high_pass);
 
