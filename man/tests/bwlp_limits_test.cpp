@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "bwlp/calculations.h"
-#include "man/tests/ladder_response.h"
+#include "analysis.h"
+#include "man/tests/printed_ladders.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(BwlpLimits, TheDelayIsExact) {
     for (float N : {1.0f, 2.0f, 7.0f, 20.0f})
         for (float T : {1.0f, 2.0f}) {
             const DesignState s = design(2000, N, T);
-            EXPECT_NEAR(man_limits::delay_at_dc(printed_ladder(s), s.FC) / s.TD, 1, 2e-6) << "N " << N << ", T " << T;
+            EXPECT_NEAR(man_limits::delay_at_dc(printed_ladder(s)) / s.TD, 1, 2e-6) << "N " << N << ", T " << T;
         }
 }
 

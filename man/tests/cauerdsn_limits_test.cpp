@@ -9,7 +9,8 @@
 #include "cauerdsn/calculations.h"
 #include "cauerdsn/ladder_report.h"
 #include "console/checked_math.h"
-#include "man/tests/ladder_response.h"
+#include "analysis.h"
+#include "man/tests/printed_ladders.h"
 
 namespace {
 
@@ -46,18 +47,17 @@ bool has_negative_element(const DesignState& s) {
 // The low-pass ladder in the printed order: odd sections from the source, the middle
 // capacitor, even sections towards the load.
 Ladder low_pass_ladder(const DesignState& s) {
-    Ladder ladder;
-    ladder.source = s.R;
-    ladder.load = s.R;
+    using man_limits::BranchKind;
+    Ladder ladder = man_limits::terminated(s.R, s.R);
     const int nz = zeros(s);
     for (int k = 1; k <= nz; k += 2) {
-        ladder.shunt_capacitor(s.E[k][1]);
-        ladder.series_resonator(s.E[k][0], s.E[k][2]);
+        man_limits::add(ladder, BranchKind::shunt_capacitor, 0, s.E[k][1]);
+        man_limits::add(ladder, BranchKind::series_tank, s.E[k][0], s.E[k][2]);
     }
-    ladder.shunt_capacitor(s.E[nz + 1][1]);
+    man_limits::add(ladder, BranchKind::shunt_capacitor, 0, s.E[nz + 1][1]);
     for (int k = nz / 2 * 2; k >= 2; k -= 2) {
-        ladder.series_resonator(s.E[k][0], s.E[k][2]);
-        ladder.shunt_capacitor(s.E[k][1]);
+        man_limits::add(ladder, BranchKind::series_tank, s.E[k][0], s.E[k][2]);
+        man_limits::add(ladder, BranchKind::shunt_capacitor, 0, s.E[k][1]);
     }
     return ladder;
 }

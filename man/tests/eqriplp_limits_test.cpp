@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "eqriplp/calculations.h"
-#include "man/tests/ladder_response.h"
+#include "analysis.h"
+#include "man/tests/printed_ladders.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(EqriplpLimits, TheDelayIsExactForOddOrders) {
         for (float N : {1.0f, 3.0f, 5.0f, 9.0f, 19.0f})
             for (float T : {1.0f, 2.0f}) {
                 const DesignState s = design(Amax, N, T);
-                EXPECT_NEAR(man_limits::delay_at_dc(printed_ladder(s), s.FC) / s.TD, 1, 2e-6)
+                EXPECT_NEAR(man_limits::delay_at_dc(printed_ladder(s)) / s.TD, 1, 2e-6)
                     << Amax << " dB, N " << N << ", T " << T;
             }
 }
@@ -49,7 +50,7 @@ TEST(EqriplpLimits, TheDelayOfAnEvenOrderIsTooHigh) {
         for (float N : {2.0f, 4.0f, 6.0f, 10.0f, 20.0f})
             for (float T : {1.0f, 2.0f}) {
                 const DesignState s = design(c.Amax, N, T);
-                const double real = man_limits::delay_at_dc(printed_ladder(s), s.FC);
+                const double real = man_limits::delay_at_dc(printed_ladder(s));
                 EXPECT_NEAR(s.TD / real, c.printed_over_real, 0.0005) << c.Amax << " dB, N " << N << ", T " << T;
             }
 }
@@ -57,7 +58,7 @@ TEST(EqriplpLimits, TheDelayOfAnEvenOrderIsTooHigh) {
 TEST(EqriplpLimits, TheWorkedEvenOrder) {
     const DesignState s = design(0.5f, 4, 1);
     EXPECT_NEAR(s.TD, 4.831e-4, 0.0005e-4);
-    const double real = man_limits::delay_at_dc(printed_ladder(s), s.FC);
+    const double real = man_limits::delay_at_dc(printed_ladder(s));
     EXPECT_NEAR(real, 4.306e-4, 0.0005e-4);
     EXPECT_NEAR(1 - real / s.TD, 0.109, 0.0005) << "the real delay is 10.9% lower";
 }

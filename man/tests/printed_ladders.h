@@ -1,0 +1,54 @@
+// The programs' printed ladders as laddersim models them: the limits are measured with the
+// same analysis that laddersim's own tests check against ngspice, from the element values
+// alone and with nothing of the programs' calculations.
+#pragma once
+
+#include "analysis.h"
+#include "ladder.h"
+
+namespace man_limits {
+
+using laddersim::BranchKind;
+using laddersim::Ladder;
+
+inline laddersim::Value exact(long double v) { return {v, 0}; }
+
+// Between a source resistance and a load resistance, or an open far end for a load of 0.
+inline Ladder terminated(long double source, long double load) {
+    Ladder ladder;
+    ladder.source_r = exact(source);
+    if (load != 0) ladder.load_r = exact(load);
+    return ladder;
+}
+
+inline void add(Ladder& ladder, BranchKind kind, long double L, long double C) {
+    laddersim::Branch branch;
+    branch.kind = kind;
+    branch.L = exact(L);
+    branch.C = exact(C);
+    ladder.branches.push_back(branch);
+}
+
+// An all-pole low-pass ladder as eqriplp and bwlp print it: an even order starts with a
+// series inductor, an odd one with a shunt capacitor, and they alternate to position n.
+template <class Table>
+Ladder lowpass_ladder(int n, const Table& L, const Table& C, long double source, long double load) {
+    Ladder ladder = terminated(source, load);
+    const bool even = n % 2 == 0;
+    for (int k = 1; k <= n; ++k) {
+        if ((k % 2 == 1) == even) add(ladder, BranchKind::series_inductor, L[k], 0);
+        else add(ladder, BranchKind::shunt_capacitor, 0, C[k]);
+    }
+    return ladder;
+}
+
+// The figures compared with printed ones: the loss in dB at f Hz (against the available
+// power, or the open-circuit voltage at DC for an open far end), and the delay at DC in s.
+inline double loss_db(const Ladder& ladder, long double f) {
+    return static_cast<double>(laddersim::loss_db(ladder, f));
+}
+inline double delay_at_dc(const Ladder& ladder) {
+    return static_cast<double>(laddersim::group_delay_s(ladder, 0));
+}
+
+}  // namespace man_limits
