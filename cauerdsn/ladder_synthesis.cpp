@@ -21,8 +21,8 @@ using console::store_single;
 ext square(ext x) { return x * x; }
 
 // The theta-function products converge like powers of the nome; a power below this is lost
-// against 1 even in extended precision. The threshold is the single value of 2.5E-19, as the
-// design has always compared it with the double power.
+// against 1 even in extended precision. The threshold is the single nearest 2.5E-19, compared
+// with the double power: the number of factors taken, and so the last digits, depend on it.
 constexpr float negligible_power = 2.5E-19f;
 
 // Bounds the products for a nome so close to 1 that the powers fall only slowly.
