@@ -37,9 +37,7 @@ void scale_c_first(DesignState& s);
 
 enum class LadderForm { l_first, c_first };
 
-// An order is even when N / 2 is a whole number; anything else, a non-whole order
-// included, counts as odd.
-bool is_even_order(float N);
+using lowpass::is_even_order;
 
 // The element step: the impedance scales, the prototype for the termination, its scaling,
 // and TD from the equal-termination values. Returns the form the report draws.

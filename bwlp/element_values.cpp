@@ -33,7 +33,6 @@ void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS
 
 void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
-bool is_even_order(float N) { return ext{N} / 2 == std::floor(ext{N} / 2); }
 
 LadderForm compute_element_values(DesignState& s) {
     console::FaultScope scope{"compute_element_values"};

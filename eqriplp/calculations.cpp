@@ -59,11 +59,6 @@ void load_resistance(DesignState& s) {
 
 }  // namespace
 
-bool order_is_even(float N) {
-    const ext half = ext{N} / 2;
-    return half == std::floor(half);
-}
-
 ext common_log(float x) { return checked_ln(x) * log10_e; }
 
 void order_and_attenuation(DesignState& s) {
@@ -150,7 +145,7 @@ void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS
 void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
 LadderCase ladder_case(const DesignState& s) {
-    const bool even = order_is_even(s.N);
+    const bool even = lowpass::is_even_order(s.N);
     if (s.T == 2 && even) return LadderCase::extreme_l_first;
     if (s.T == 2 && !even) return LadderCase::extreme_c_first;
     if (s.T == 1 && !even) return LadderCase::equal_c_first;

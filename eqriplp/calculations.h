@@ -40,7 +40,6 @@ void scale_c_first(DesignState& s);
 // Element values, TD and (case 4) RL for the accepted R and T; returns the ladder to print.
 LadderCase element_step(DesignState& s);
 
-bool order_is_even(float N);
 LadderCase ladder_case(const DesignState& s);
 
 using console::advance;

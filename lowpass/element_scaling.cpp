@@ -1,5 +1,7 @@
 #include "lowpass/element_scaling.h"
 
+#include <cmath>
+
 #include "console/checked_math.h"
 #include "console/loop_counter.h"
 
@@ -9,6 +11,11 @@ using console::advance;
 using console::ext;
 using console::store_single;
 using console::table_position;
+
+bool is_even_order(float N) {
+    const ext half = ext{N} / 2;
+    return half == std::floor(half);
+}
 
 void scale_l_first(float N, const ElementTable& G, float LS, float CS, ElementTable& L,
                    ElementTable& C) {

@@ -12,6 +12,10 @@ namespace lowpass {
 inline constexpr std::size_t table_size = 21;
 using ElementTable = std::array<float, table_size>;
 
+// An order is even when N / 2 is a whole number; anything else, a non-whole order included,
+// counts as odd. The parity picks the ladder form: L first for even orders, C first for odd.
+bool is_even_order(float N);
+
 // Inductors at the odd positions and capacitors at the even ones: the ladder starts with a
 // series inductor (the form of the even orders).
 void scale_l_first(float N, const ElementTable& G, float LS, float CS, ElementTable& L,
