@@ -1,4 +1,4 @@
-// The dialogue of the maximally flat low-pass designer. Every rejected specification goes
+// The dialogue of the maximally flat low-pass designer. Every rejected set of requirements goes
 // back to the design start, below the previous output, without clearing the screen.
 #include "dialogue.h"
 

@@ -33,9 +33,9 @@ void show_banner() {
     print_text("Transmission Zeros, Order (N) and Loss at Freq. (F)", end_line);
 }
 
-// Specifications for which the calculations would divide by zero (a zero value) or never end
+// Requirements for which the calculations would divide by zero (a zero value) or never end
 // their Landen iteration (a modulus of 0).
-void check_specification(const EllipticDesign& d) {
+void check_requirements(const EllipticDesign& d) {
     if (d.AMAX == 0 || d.AMIN == 0 || d.FB == 0 || d.FH == 0) {
         throw DesignRefused("AMAX, AMIN, FB AND FH MUST NOT BE ZERO");
     }
@@ -53,7 +53,7 @@ bool design_filter(EllipticDesign& design) {
     print_text("ENTER PASSBAND FREQ.(FB), & STOPBAND FREQ.(FH) IN (HZ)", end_line);
     console::ask_number("", design.FB, design.FH);
     try {
-        check_specification(design);
+        check_requirements(design);
         print_text(".....Calculating Elliptical Functions.....", end_line);
         compute_degree(design);
         print_degree(design.N);

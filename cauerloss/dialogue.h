@@ -1,4 +1,4 @@
-// The cauerloss dialogue: banner, the filter's specification, its degree and loss poles, and
+// The cauerloss dialogue: banner, the filter's requirements, its degree and loss poles, and
 // the loss at as many frequencies as the user asks for.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The current filter of cauerloss: its specification, the quantities the degree step leaves
+// The current filter of cauerloss: its requirements, the quantities the degree step leaves
 // for the pole and loss steps, and the pole tables. One record per run, overwritten by each
 // new filter; every field is written before it is read within a filter.
 #pragma once
@@ -43,7 +43,7 @@ struct EllipticDesign {
     double R = 0;  // characteristic function, working value
 };
 
-// A specification the program cannot design, for a reason the user can act on: the dialogue
+// Requirements the program cannot design, for a reason the user can act on: the dialogue
 // prints the text as one line and starts the new filter again. Unlike a fault, the program
 // goes on.
 class DesignRefused : public std::runtime_error {

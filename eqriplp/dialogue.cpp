@@ -24,7 +24,7 @@ void blank_lines(int count) {
 bool is_whole(float value) { return value == std::floor(value); }
 
 // The requirements are asked in a fixed order. Most replies out of range are asked again at
-// once without a word; a specification that cannot make a low-pass, or a result the tables
+// once without a word; requirements that cannot make a low-pass, or a result the tables
 // cannot hold, ends the design (with a message, except for FC <= 0). Every return starts
 // the next design below the old output.
 void one_design(DesignState& s) {

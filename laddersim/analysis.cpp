@@ -10,7 +10,7 @@ namespace {
 const Complex j{0.0L, 1.0L};
 
 // A branch as an impedance (in the signal conductor) or an admittance (across the rails),
-// with its derivative with respect to omega.
+// with its derivative in omega.
 struct Immittance {
     bool series;
     Complex value;

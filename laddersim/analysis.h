@@ -1,6 +1,6 @@
 #pragma once
 // Response of a ladder by the chain rule run from the load back to the source, in long double,
-// with the derivative with respect to angular frequency carried along for the group delay.
+// with the derivative in angular frequency carried along for the group delay.
 
 #include <complex>
 

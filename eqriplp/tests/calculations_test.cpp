@@ -12,7 +12,7 @@
 namespace eqriplp {
 namespace {
 
-DesignState specification(float FC, float Amax, float FS, std::string answer) {
+DesignState requirements(float FC, float Amax, float FS, std::string answer) {
     DesignState s;
     s.answer = std::move(answer);
     s.FC = FC;
@@ -22,14 +22,14 @@ DesignState specification(float FC, float Amax, float FS, std::string answer) {
 }
 
 DesignState order_found(float FC, float Amax, float Amin, float FS) {
-    DesignState s = specification(FC, Amax, FS, "N");
+    DesignState s = requirements(FC, Amax, FS, "N");
     s.Amin = Amin;
     order_and_attenuation(s);
     return s;
 }
 
 DesignState order_named(float FC, float Amax, float N, float FS) {
-    DesignState s = specification(FC, Amax, FS, "Y");
+    DesignState s = requirements(FC, Amax, FS, "Y");
     s.N = N;
     order_and_attenuation(s);
     return s;
@@ -47,7 +47,7 @@ DesignState ladder(float FC, float Amax, float N, float R, float T, LadderCase* 
 
 TEST(OrderAndAttenuation, FindsTheOrderOfTheWorkedExample) {
     for (const char* answer : {"N", "n"}) {
-        DesignState s = specification(1000, 0.5f, 2000, answer);
+        DesignState s = requirements(1000, 0.5f, 2000, answer);
         s.Amin = 40;
         order_and_attenuation(s);
         EXPECT_EQ(s.N, 5);
@@ -59,7 +59,7 @@ TEST(OrderAndAttenuation, FindsTheOrderOfTheWorkedExample) {
 
 TEST(OrderAndAttenuation, NamedOrderIsUsedAsGivenAndSetsAminToAS) {
     for (const char* answer : {"Y", "y"}) {
-        DesignState s = specification(1000, 0.5f, 2000, answer);
+        DesignState s = requirements(1000, 0.5f, 2000, answer);
         s.N = 5;
         s.Amin = 99;
         order_and_attenuation(s);

@@ -39,12 +39,12 @@ void expect_all_agree(const std::vector<Figure>& figures, const std::vector<std:
 }
 
 TEST(ProgramLadders, CauerdsnLowAndHighPassAgreeWithTheirReports) {
-    struct Spec {
+    struct Requirements {
         const char* pass;
         const char* stop;
         const char* amin;
     };
-    for (const Spec s : {Spec{"1", "1.2", "50"}, Spec{"10", "20", "80"}})
+    for (const Requirements s : {Requirements{"1", "1.2", "50"}, Requirements{"10", "20", "80"}})
         for (bool high_pass : {false, true})
             for (int nz = 1; nz <= 15; ++nz) {
                 const std::string fc = high_pass ? s.stop : s.pass, fs = high_pass ? s.pass : s.stop;
@@ -83,12 +83,12 @@ long double chebyshev_delay(long double fc, long double amax, int n) {
 }
 
 TEST(ProgramLadders, EqriplpBothTerminationsAgreeWithTheirReports) {
-    struct Spec {
+    struct Requirements {
         const char* fc;
         const char* amax;
         const char* fs;
     };
-    for (const Spec s : {Spec{"1000", "0.5", "2000"}, Spec{"50000", "2", "60000"}})
+    for (const Requirements s : {Requirements{"1000", "0.5", "2000"}, Requirements{"50000", "2", "60000"}})
         for (int type : {1, 2})
             for (int n = 1; n <= 20; ++n) {
                 SCOPED_TRACE(std::string("eqriplp ") + s.fc + " " + s.amax + " N=" + std::to_string(n) +

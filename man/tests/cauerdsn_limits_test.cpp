@@ -1,4 +1,4 @@
-// cauerdsn: the specifications for which the synthesis prints a negative capacitance. The
+// cauerdsn: the requirements for which the synthesis prints a negative capacitance. The
 // values are not a numerical accident: the printed ladder, negative element and all, has the
 // printed ripple and rejection. It just cannot be built.
 #include <gtest/gtest.h>

@@ -84,7 +84,7 @@ float needed_degree(const EllipticDesign& d) {
     return static_cast<float>(std::floor(discrimination * selectivity) + 1);
 }
 
-// Specifications whose degree ratio lies just above a whole number: the low integral takes
+// Requirements whose degree ratio lies just above a whole number: the low integral takes
 // the printed degree one below it, and the loss at FH, asked in the program, shows it.
 TEST(CauerlossLimits, TheDegreeCanBeShortAndTheLossAtFHShowsIt) {
     struct Case {
