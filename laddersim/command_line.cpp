@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "laddersim/command_line.h"
 
 namespace laddersim {
 

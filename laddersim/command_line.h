@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "series.h"
+#include "laddersim/ladder/rounding.h"
 
 namespace laddersim {
 

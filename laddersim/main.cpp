@@ -7,14 +7,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "command_line.h"
-#include "figures.h"
-#include "netlist.h"
-#include "output_file.h"
-#include "plot.h"
-#include "series.h"
-#include "session.h"
-#include "svg.h"
+#include "laddersim/command_line.h"
+#include "laddersim/figures/figures.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/output/netlist.h"
+#include "laddersim/output/output_file.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/output/svg.h"
+#include "laddersim/output/table.h"
+#include "laddersim/session/session.h"
 
 namespace {
 

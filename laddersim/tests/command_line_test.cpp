@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run.h"
+#include "laddersim/tests/run.h"
 
 namespace laddersim {
 namespace {

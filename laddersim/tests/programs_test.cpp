@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis.h"
-#include "figures.h"
-#include "run.h"
-#include "session.h"
+#include "laddersim/engine/response.h"
+#include "laddersim/figures/figures.h"
+#include "laddersim/tests/run.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run.h"
-#include "series.h"
-#include "session.h"
+#include "laddersim/tests/run.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 namespace {
@@ -49,11 +49,18 @@ TEST(Session, EllipticLadderInSourceToLoadOrder) {
     ASSERT_EQ(l.branches.size(), 7u);
     const int order[] = {1, 1, 2, 3, 3, 2, 4};
     for (std::size_t k = 0; k < 7; ++k) {
-        EXPECT_EQ(l.branches[k].kind, k % 2 ? BranchKind::series_tank : BranchKind::shunt_capacitor);
-        EXPECT_EQ(l.branches[k].position, order[k]);
+        const Branch& b = l.branches[k];
+        EXPECT_EQ(b.placement, k % 2 ? Placement::series : Placement::shunt);
+        EXPECT_EQ(b.network.join, k % 2 ? Network::Join::parallel : Network::Join::part);
+        EXPECT_EQ(b.position, order[k]);
     }
-    EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.v), 0.11972);
-    EXPECT_DOUBLE_EQ(static_cast<double>(l.branches[1].L.step), 1e-5);
+    const auto tank = resonator_of(l.branches[1].network);
+    ASSERT_TRUE(tank);
+    EXPECT_DOUBLE_EQ(static_cast<double>(tank->inductor->value.v), 0.11972);
+    EXPECT_DOUBLE_EQ(static_cast<double>(tank->inductor->value.step), 1e-5);
+    // Each part names the line that printed it, below its section's header line.
+    EXPECT_GT(tank->inductor->line, l.branches[1].line);
+    EXPECT_GT(tank->capacitor->line, l.branches[1].line);
     EXPECT_DOUBLE_EQ(static_cast<double>(designs[0].poles_hz[0].value.v), 2228.6);
     // The reply 1.2 (kHz) as the double the program held.
     EXPECT_EQ(designs[0].stop_edge_hz, 1000.0L * 1.2);
@@ -160,11 +167,14 @@ TEST(Series, NearestStandardValueByRatio) {
     Ladder l;
     l.source_r = {600, 0.01L};
     l.load_r = Value{600, 0.01L};
-    l.branches.push_back({BranchKind::shunt_capacitor, {}, {2.6553e-7L, 1e-11L}, 1, 1});
+    l.branches.push_back({Placement::shunt, capacitor({2.6553e-7L, 1e-11L}, 7), 1, 7});
     const Ladder r = rounded_ladder(l, Series::e12);
     EXPECT_EQ(r.source_r.v, 600.0L);
     EXPECT_EQ(r.load_r->v, 600.0L);
-    EXPECT_NEAR(static_cast<double>(r.branches[0].C.v), 2.7e-7, 1e-18);
+    const Part& p = r.branches[0].network.part;
+    EXPECT_NEAR(static_cast<double>(p.value.v), 2.7e-7, 1e-18);
+    EXPECT_EQ(p.value.step, 0.0L) << "a rounded value is exact";
+    EXPECT_EQ(p.line, 0) << "no session line printed it";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis.h"
-#include "netlist.h"
-#include "run.h"
-#include "series.h"
-#include "session.h"
+#include "laddersim/engine/response.h"
+#include "laddersim/output/netlist.h"
+#include "laddersim/tests/run.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 namespace {
@@ -44,8 +44,9 @@ void expect_ngspice_agrees(const Design& d, const Ladder& l) {
     ASSERT_EQ(r.status, 0) << r.out;
     const auto points = listing(r.out);
     ASSERT_GT(points.size(), 50u) << r.out;
+    const Response response(l);
     for (const Point& p : points) {
-        const Complex h = 1.0L / source_voltage(l, 2 * pi * p.f).vs;
+        const Complex h = response.voltage_ratio(p.f);
         const long double vdb = 20 * std::log10(std::abs(h));
         if (vdb < -200) continue;  // in a notch both are only rounding
         // ngspice prints six significant digits.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bwlp/calculations.h"
-#include "analysis.h"
+#include "laddersim/engine/response.h"
 #include "man/tests/printed_ladders.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "cauerdsn/calculations.h"
 #include "cauerdsn/ladder_report.h"
 #include "console/checked_math.h"
-#include "analysis.h"
+#include "laddersim/engine/response.h"
 #include "man/tests/printed_ladders.h"
 
 namespace {

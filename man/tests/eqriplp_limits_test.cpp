@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "eqriplp/calculations.h"
-#include "analysis.h"
+#include "laddersim/engine/response.h"
 #include "man/tests/printed_ladders.h"
 
 namespace {

@@ -3,12 +3,11 @@
 // alone and with nothing of the programs' calculations.
 #pragma once
 
-#include "analysis.h"
-#include "ladder.h"
+#include "laddersim/engine/response.h"
+#include "laddersim/ladder/ladder.h"
 
 namespace man_limits {
 
-using laddersim::BranchKind;
 using laddersim::Ladder;
 
 inline laddersim::Value exact(long double v) { return {v, 0}; }
@@ -21,11 +20,18 @@ inline Ladder terminated(long double source, long double load) {
     return ladder;
 }
 
+// The branch forms of the printed ladders.
+enum class BranchKind { series_inductor, shunt_capacitor, series_tank };
+
 inline void add(Ladder& ladder, BranchKind kind, long double L, long double C) {
-    laddersim::Branch branch;
-    branch.kind = kind;
-    branch.L = exact(L);
-    branch.C = exact(C);
+    using namespace laddersim;
+    Branch branch;
+    branch.placement = kind == BranchKind::shunt_capacitor ? Placement::shunt : Placement::series;
+    switch (kind) {
+    case BranchKind::series_inductor: branch.network = inductor(exact(L)); break;
+    case BranchKind::shunt_capacitor: branch.network = capacitor(exact(C)); break;
+    case BranchKind::series_tank: branch.network = parallel_of({inductor(exact(L)), capacitor(exact(C))}); break;
+    }
     ladder.branches.push_back(branch);
 }
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "session.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 

@@ -1,12 +1,12 @@
-#include "plot.h"
+#include "laddersim/output/plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "figures.h"
+#include "laddersim/engine/response.h"
+#include "laddersim/output/design_text.h"
 
 namespace laddersim {
 
@@ -45,13 +45,14 @@ Span frequency_span(const Design& d) {
 LossScale loss_scale(const Design& d) {
     long double low = 0;
     const Span s = frequency_span(d);
+    const Response response(d.ladder);
     for (int k = 0; k <= 200; ++k) {
         const long double f = s.lo_hz * std::pow(s.hi_hz / s.lo_hz, k / 200.0L);
-        low = std::min(low, loss_db(d.ladder, f));
+        low = std::min(low, response.loss_db(f));
     }
     const long double top = std::floor(low / 10) * 10;
     // Room for the stop band and 30 dB past its edge.
-    const long double need = std::max(loss_db(d.ladder, d.stop_edge_hz), 10.0L) + 30 - top;
+    const long double need = std::max(response.loss_db(d.stop_edge_hz), 10.0L) + 30 - top;
     return {top, top + std::min(std::ceil(need / 40) * 40, 200.0L)};
 }
 
@@ -73,12 +74,13 @@ void print_plot(std::ostream& out, const Design& d, int number, const Ladder* ro
         return grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     };
 
-    auto draw = [&](const Ladder& l, char mark) {
+    auto draw = [&](const Ladder& ladder, char mark) {
+        const Response l(ladder);
         for (int c = 0; c < columns; ++c) {
             int top = rows, bottom = 0;
             for (int k = 0; k <= samples_per_column; ++k) {
                 const long double x = (c + static_cast<long double>(k) / samples_per_column) / columns;
-                const int r = row_of(loss_db(l, span.lo_hz * std::exp(ratio * x)));
+                const int r = row_of(l.loss_db(span.lo_hz * std::exp(ratio * x)));
                 top = std::min(top, r);
                 bottom = std::max(bottom, r);
             }
@@ -95,8 +97,9 @@ void print_plot(std::ostream& out, const Design& d, int number, const Ladder* ro
             if (cell(r, c) == ' ') cell(r, c) = ':';
     }
 
-    const char* f_unit = d.frequencies_in_khz ? "kHz" : "Hz";
-    const long double f_shown = d.frequencies_in_khz ? 1e-3L : 1.0L;
+    const FrequencyUnit unit = frequency_unit(d);
+    const char* f_unit = unit.name;
+    const long double f_shown = unit.per_hz;
     out << "\ndesign " << number << ": loss in dB against frequency in " << f_unit
         << " (log axis)\n\n";
     for (int r = 0; r < rows; ++r) {

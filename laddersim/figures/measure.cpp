@@ -1,10 +1,9 @@
-#include "measure.h"
+#include "laddersim/figures/measure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "analysis.h"
 
 namespace laddersim {
 
@@ -74,16 +73,16 @@ Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum,
 
 }  // namespace
 
-PassBand pass_band(const Ladder& ladder, const Bands& bands) {
+PassBand pass_band(const Response& response, const Bands& bands) {
     // Samples dense towards the edge, where the ripple of an equal-ripple response crowds:
     // some 16 to each ripple.
-    const std::size_t m = 64 + 16 * (ladder.branches.size() + 1);
+    const std::size_t m = 64 + 16 * (response.branch_count() + 1);
     const long double up = view(bands, bands.pass_edge_hz);
     std::vector<long double> us(m + 1);
     for (std::size_t k = 0; k <= m; ++k)
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
-    auto loss = [&](long double u) { return loss_db(ladder, frequency(bands, u)); };
+    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     const Extremum hi = sampled_extremum(loss, us, true);
     const Extremum lo = sampled_extremum(loss, us, false);
     const long double f = bands.high_pass && lo.x <= 0 ? std::numeric_limits<long double>::infinity()
@@ -91,10 +90,10 @@ PassBand pass_band(const Ladder& ladder, const Bands& bands) {
     return {hi.value, lo.value, f};
 }
 
-long double half_power_frequency(const Ladder& ladder, const Bands& bands,
+long double half_power_frequency(const Response& response, const Bands& bands,
                                  long double reference_db) {
     const long double level = reference_db + 10.0L * std::log10(2.0L);
-    auto loss = [&](long double u) { return loss_db(ladder, frequency(bands, u)); };
+    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     const long double up = view(bands, bands.pass_edge_hz);
     long double top = std::max(view(bands, bands.stop_edge_hz), 2 * up);
     for (int i = 0; i < 64 && loss(top) <= level; ++i) top *= 2;
@@ -115,11 +114,10 @@ long double half_power_frequency(const Ladder& ladder, const Bands& bands,
     return frequency(bands, (below + above) / 2);
 }
 
-long double transmission_zero(const Ladder& ladder, long double lo_hz, long double hi_hz) {
+long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz) {
     // Work on the log of the frequency: |H| falls to zero linearly in f at a zero.
     auto gain = [&](long double x) {
-        const long double mag = std::abs(source_voltage(ladder, 2 * pi * std::exp(x)).vs);
-        return std::isfinite(mag) ? 1.0L / mag : 0.0L;
+        return std::abs(response.voltage_ratio(std::exp(x)));
     };
     const int m = 48;
     std::vector<long double> xs(m + 1);
@@ -128,9 +126,9 @@ long double transmission_zero(const Ladder& ladder, long double lo_hz, long doub
     return std::exp(sampled_extremum(gain, xs, false, corner).x);
 }
 
-long double stop_band_minimum(const Ladder& ladder, const Bands& bands,
+long double stop_band_minimum(const Response& response, const Bands& bands,
                               std::vector<long double> zeros_hz) {
-    auto loss = [&](long double u) { return loss_db(ladder, frequency(bands, u)); };
+    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     std::vector<long double> edges{view(bands, bands.stop_edge_hz)};
     for (long double z : zeros_hz) edges.push_back(view(bands, z));
     std::sort(edges.begin() + 1, edges.end());
@@ -147,10 +145,10 @@ long double stop_band_minimum(const Ladder& ladder, const Bands& bands,
     return least;
 }
 
-long double matched_load(const Ladder& ladder, const Bands& bands) {
-    const PassBand p = pass_band(ladder, bands);
+long double matched_load(const Response& response, const Bands& bands) {
+    const PassBand p = pass_band(response, bands);
     const long double f = std::isinf(p.least_loss_hz) ? bands.pass_edge_hz * far_above : p.least_loss_hz;
-    return output_impedance(ladder, f).real();
+    return response.output_impedance(f).real();
 }
 
 }  // namespace laddersim

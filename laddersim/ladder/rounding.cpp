@@ -1,4 +1,4 @@
-#include "series.h"
+#include "laddersim/ladder/rounding.h"
 
 #include <cmath>
 
@@ -57,11 +57,12 @@ long double nearest_in_series(long double v, Series s) {
 
 Ladder rounded_ladder(const Ladder& ladder, Series s) {
     Ladder r = ladder;
-    for (Branch& b : r.branches) {
+    for_each_part(r, [s](Part& p) {
         // A rounded part is a new exact value: no printed digits stand behind it.
-        if (b.L.v > 0) b.L = {nearest_in_series(b.L.v, s), 0};
-        if (b.C.v > 0) b.C = {nearest_in_series(b.C.v, s), 0};
-    }
+        if (p.kind == PartKind::resistor || !(p.value.v > 0)) return;
+        p.value = {nearest_in_series(p.value.v, s), 0};
+        p.line = 0;
+    });
     return r;
 }
 

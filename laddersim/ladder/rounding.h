@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ladder.h"
+#include "laddersim/ladder/ladder.h"
 
 namespace laddersim {
 

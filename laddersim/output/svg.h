@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "session.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder.h"
+#include "laddersim/ladder/ladder.h"
 
 namespace laddersim {
 
@@ -44,6 +44,13 @@ struct Design {
     Printed source_r;
     std::optional<Printed> load_r;      // empty: open load
 };
+
+// The unit the design's frequencies are shown in: the one its program's dialogue uses.
+struct FrequencyUnit {
+    const char* name;    // "kHz" or "Hz"
+    long double per_hz;  // the factor from hertz to it
+};
+FrequencyUnit frequency_unit(const Design& design);
 
 // Bad input, with the session line it concerns (0 when it concerns the whole input).
 struct InputError : std::runtime_error {

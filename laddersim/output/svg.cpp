@@ -1,13 +1,13 @@
-#include "svg.h"
+#include "laddersim/output/svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
-#include "analysis.h"
-#include "figures.h"
-#include "plot.h"
+#include "laddersim/engine/response.h"
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/plot.h"
 
 namespace laddersim {
 
@@ -39,10 +39,11 @@ std::string svg_plot(const Design& d, int number, const Ladder* rounded, const c
 
     // The delay scale covers the pass band and the transition, not the spikes of the stop band.
     long double delay_max = 0;
+    const Response exact(d.ladder);
     for (int k = 0; k <= samples; ++k) {
         const long double f = f_at(k);
         const bool passing = d.high_pass ? f >= d.stop_edge_hz : f <= d.stop_edge_hz;
-        const long double t = group_delay_s(d.ladder, f);
+        const long double t = exact.group_delay_s(f);
         if (passing && std::isfinite(t)) delay_max = std::max(delay_max, t);
     }
     delay_max = delay_max > 0 ? delay_max * 1.25L : 1;
@@ -50,8 +51,9 @@ std::string svg_plot(const Design& d, int number, const Ladder* rounded, const c
         return top + ph * (1 - std::clamp(std::isfinite(t) ? t / delay_max : 0.0L, 0.0L, 1.0L));
     };
 
-    const char* f_unit = d.frequencies_in_khz ? "kHz" : "Hz";
-    const long double f_shown = d.frequencies_in_khz ? 1e-3L : 1.0L;
+    const FrequencyUnit unit = frequency_unit(d);
+    const char* f_unit = unit.name;
+    const long double f_shown = unit.per_hz;
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -107,12 +109,13 @@ std::string svg_plot(const Design& d, int number, const Ladder* rounded, const c
           << name << " " << format_number(f * f_shown, 6) << "</text>\n";
     }
 
-    auto curve = [&](const Ladder& l, bool delay, const char* colour, const char* dash) {
+    auto curve = [&](const Ladder& ladder, bool delay, const char* colour, const char* dash) {
         s << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.5\""
           << (dash ? std::string(" stroke-dasharray=\"") + dash + "\"" : std::string()) << " points=\"";
+        const Response l(ladder);
         for (int k = 0; k <= samples; ++k) {
             const long double f = f_at(k);
-            const long double y = delay ? y_of_delay(group_delay_s(l, f)) : y_of_loss(loss_db(l, f));
+            const long double y = delay ? y_of_delay(l.group_delay_s(f)) : y_of_loss(l.loss_db(f));
             s << fixed(x_of(f)) << ',' << fixed(y) << (k < samples ? " " : "");
         }
         s << "\"/>\n";

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "laddersim/session/session.h"
 
 #include <cctype>
 #include <cmath>
@@ -17,6 +17,10 @@ const char* program_name(Program p) {
     case Program::bwlp: return "bwlp";
     }
     return "";
+}
+
+FrequencyUnit frequency_unit(const Design& d) {
+    return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 
 namespace {
@@ -348,8 +352,8 @@ private:
             if (terminations != 1) fail("unexpected line in the ladder report");
             if (auto c = valued(high_pass ? hp : lp, "(FARADS)", "capacitance")) {
                 Branch b;
-                b.kind = high_pass ? BranchKind::series_capacitor : BranchKind::shunt_capacitor;
-                b.C = *c;
+                b.placement = high_pass ? Placement::series : Placement::shunt;
+                b.network = capacitor(*c, line_no());
                 b.position = ++capacitors;
                 b.line = line_no();
                 d.ladder.branches.push_back(b);
@@ -364,8 +368,12 @@ private:
                 if (kv != std::floor(kv) || kv < 1 || kv > sections || seen[static_cast<std::size_t>(kv)])
                     fail("section number out of place");
                 seen[static_cast<std::size_t>(kv)] = true;
+                // A section is L and C, in parallel in the signal conductor (low-pass) or in
+                // series across the rails (high-pass); its values follow on the next lines.
                 Branch b;
-                b.kind = high_pass ? BranchKind::shunt_arm : BranchKind::series_tank;
+                b.placement = high_pass ? Placement::shunt : Placement::series;
+                std::vector<Network> lc{inductor({}), capacitor({})};
+                b.network = high_pass ? series_of(std::move(lc)) : parallel_of(std::move(lc));
                 b.position = static_cast<int>(kv);
                 b.line = line_no();
                 d.ladder.branches.push_back(b);
@@ -377,9 +385,9 @@ private:
             const char* sl = high_pass ? "        *       *     L= " : "        *      C L    L= ";
             const char* sf = high_pass ? "        *       *     F= " : "        *      * *    F= ";
             if (auto c = valued(sc, "(FARADS)", "capacitance")) {
-                section->C = *c;
+                section->network.members[1].part = Part{PartKind::capacitor, *c, line_no()};
             } else if (auto li = valued(sl, "(HENRYS)", "inductance")) {
-                section->L = *li;
+                section->network.members[0].part = Part{PartKind::inductor, *li, line_no()};
             } else if (auto f = valued(sf, "(KHZ)", "pole frequency")) {
                 Printed p = as_printed(*f);
                 p.text = cut(p.text);
@@ -396,9 +404,10 @@ private:
         if (terminations != 2 || capacitors != sections + 1)
             fail("the ladder report is incomplete: its parts do not match the number of zeros");
         for (const Branch& b : d.ladder.branches)
-            if (b.C.v == 0 || (b.kind != BranchKind::series_capacitor &&
-                               b.kind != BranchKind::shunt_capacitor && b.L.v == 0))
-                throw InputError(b.line, "a section or capacitor without its inductance or capacitance");
+            for_each_part_of(b.network, [&](const Part& p) {
+                if (p.value.v == 0)
+                    throw InputError(b.line, "a section or capacitor without its inductance or capacitance");
+            });
         for (int k = 1; k <= sections; ++k)
             if (!seen[static_cast<std::size_t>(k)] || d.poles_hz[static_cast<std::size_t>(k - 1)].line == 0)
                 fail("the ladder report is incomplete: a section is missing or has no pole");
@@ -464,9 +473,9 @@ private:
             auto li = c ? std::nullopt : valued(l_label, "(HENRYS)", "inductance");
             if (!c && !li) break;  // the drawing has ended
             Branch b;
-            b.kind = c ? BranchKind::shunt_capacitor : BranchKind::series_inductor;
-            (c ? b.C : b.L) = c ? *c : *li;
-            if ((c ? b.C : b.L).v == 0) fail("a part value of 0");
+            b.placement = c ? Placement::shunt : Placement::series;
+            b.network = c ? capacitor(*c, line_no()) : inductor(*li, line_no());
+            if (b.network.part.value.v == 0) fail("a part value of 0");
             b.position = ++parts;
             b.line = line_no();
             d.ladder.branches.push_back(b);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 

@@ -1,12 +1,13 @@
 #pragma once
-// The figure table: what a report claims beside what its ladder measures.
+// The figures of a design: what its report claims beside what its ladder measures, and the
+// verdict on each.
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "laddersim/figures/measure.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 
@@ -29,18 +30,8 @@ struct Figure {
 // printed part value moves the measurement by.
 std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr);
 
+Bands bands_of(const Design& design);
+
 bool all_agree(const std::vector<Figure>& figures);
-
-// A one-line description of the design, such as "cauerdsn elliptic low-pass, 7 parts".
-std::string describe(const Design& design);
-
-void print_figure_table(std::ostream& out, const Design& design, int number,
-                        const std::vector<Figure>& figures);
-
-// The same figures measured with the rounded parts, beside the exact ones.
-void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
-                         const std::string& series_name);
-
-std::string format_number(long double v, int significant);
 
 }  // namespace laddersim

@@ -1,0 +1,196 @@
+#include "laddersim/engine/response.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace laddersim {
+
+namespace {
+
+// Complex products and quotients written out: the library's operators check every result
+// for infinities and NaNs, which costs more than the arithmetic in this inner loop.
+inline Complex mul(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+inline Complex quotient(Complex a, Complex b) {
+    const long double n = b.real() * b.real() + b.imag() * b.imag();
+    return {(a.real() * b.real() + a.imag() * b.imag()) / n,
+            (a.imag() * b.real() - a.real() * b.imag()) / n};
+}
+
+inline bool is_zero(Complex a) { return a.real() == 0 && a.imag() == 0; }
+
+// An impedance as numerator over denominator, each with its derivative d/d(omega). Joins
+// never divide, so a resonant network stays finite at DC and at its resonance, and lose no
+// digits far from it: an L parallel C comes out as jwL / (1 - w^2 LC) exactly.
+struct Ratio {
+    Complex n, dn, d, dd;
+};
+
+Ratio part_ratio(PartKind kind, long double value, long double w) {
+    switch (kind) {
+    case PartKind::inductor: return {{0, w * value}, {0, value}, 1, 0};
+    case PartKind::capacitor: return {1, 0, {0, w * value}, {0, value}};
+    case PartKind::resistor: return {value, 0, 1, 0};
+    }
+    return {0, 0, 1, 0};
+}
+
+// a.n/a.d + b.n/b.d has the numerator a.n b.d + b.n a.d; a parallel join has it as its
+// denominator.
+Complex cross(const Ratio& a, const Ratio& b) { return mul(a.n, b.d) + mul(b.n, a.d); }
+Complex d_cross(const Ratio& a, const Ratio& b) {
+    return mul(a.dn, b.d) + mul(a.n, b.dd) + mul(b.dn, a.d) + mul(b.n, a.dd);
+}
+
+Ratio join(Response::Step::Op op, const Ratio& a, const Ratio& b) {
+    if (op == Response::Step::Op::series)
+        return {cross(a, b), d_cross(a, b), mul(a.d, b.d), mul(a.dd, b.d) + mul(a.d, b.dd)};
+    return {mul(a.n, b.n), mul(a.dn, b.n) + mul(a.n, b.dn), cross(a, b), d_cross(a, b)};
+}
+
+// Appends the steps of a network in postfix order; returns the stack depth it needs.
+std::uint32_t compile(const Network& net, std::vector<Response::Step>& steps) {
+    using Step = Response::Step;
+    if (net.join == Network::Join::part) {
+        steps.push_back({Step::Op::part, net.part.kind, 0, net.part.value.v});
+        return 1;
+    }
+    std::uint32_t depth = 0, k = 0;
+    for (const Network& m : net.members) depth = std::max(depth, k++ + compile(m, steps));
+    steps.push_back({net.join == Network::Join::series ? Step::Op::series : Step::Op::parallel,
+                     PartKind::capacitor, static_cast<std::uint32_t>(net.members.size()), 0});
+    return depth;
+}
+
+// The network of one stage at w, as a ratio.
+Ratio evaluate(const Response::Step* first, const Response::Step* last, long double w,
+               Ratio* stack) {
+    std::size_t top = 0;
+    for (const Response::Step* s = first; s != last; ++s) {
+        if (s->op == Response::Step::Op::part) {
+            stack[top++] = part_ratio(s->kind, s->value, w);
+            continue;
+        }
+        Ratio r = stack[top - s->count];
+        for (std::size_t k = top - s->count + 1; k < top; ++k) r = join(s->op, r, stack[k]);
+        top -= s->count;
+        stack[top++] = r;
+    }
+    return stack[0];
+}
+
+}  // namespace
+
+Response::Response(const Ladder& ladder)
+    : rs_(ladder.source_r.v), rl_(ladder.load_r ? ladder.load_r->v : 0), has_load_(ladder.load_r) {
+    for (const Branch& b : ladder.branches) {
+        Stage s;
+        s.series = b.placement == Placement::series;
+        s.first = static_cast<std::uint32_t>(steps_.size());
+        depth_ = std::max(depth_, compile(b.network, steps_));
+        s.last = static_cast<std::uint32_t>(steps_.size());
+        stages_.push_back(s);
+    }
+    // Only an open load needs the DC reference; its ladders pass DC (no series capacitor).
+    if (!has_load_) dc_reference_ = std::abs(source_voltage(chain(0)));
+}
+
+Response::Chain Response::chain(long double w) const {
+    std::vector<Ratio> stack(depth_);
+    Chain c{1, 0, has_load_ ? Complex(1.0L / rl_) : Complex(0), 0};
+    for (auto s = stages_.rbegin(); s != stages_.rend(); ++s) {
+        const Ratio r = evaluate(steps_.data() + s->first, steps_.data() + s->last, w, stack.data());
+        // In the signal conductor the branch adds Z = n/d times the current to the voltage;
+        // across the rails Y = d/n times the voltage to the current. A zero divisor is an
+        // open in the conductor or a short across the rails: nothing reaches the load.
+        const Complex& num = s->series ? r.n : r.d;
+        const Complex& dnum = s->series ? r.dn : r.dd;
+        const Complex& den = s->series ? r.d : r.n;
+        const Complex& dden = s->series ? r.dd : r.dn;
+        if (is_zero(den)) {
+            c.blocked = true;
+            return c;
+        }
+        const Complex value = quotient(num, den);
+        const Complex derivative = quotient(mul(dnum, den) - mul(num, dden), mul(den, den));
+        if (s->series) {
+            c.dv += mul(derivative, c.i) + mul(value, c.di);
+            c.v += mul(value, c.i);
+        } else {
+            c.di += mul(derivative, c.v) + mul(value, c.dv);
+            c.i += mul(value, c.v);
+        }
+    }
+    return c;
+}
+
+long double Response::loss_db(long double f) const {
+    const Chain c = chain(2.0L * pi * f);
+    const long double mag = c.blocked ? std::numeric_limits<long double>::infinity()
+                                      : std::abs(source_voltage(c));
+    // At a transmission zero the chain overflows; the loss there is infinite.
+    if (!std::isfinite(mag)) return std::numeric_limits<long double>::infinity();
+    if (has_load_) {
+        // P_max / P_load = (Vs^2 / 4Rs) / (1 / RL) with 1 V across the load.
+        return 10.0L * std::log10(mag * mag * rl_ / (4.0L * rs_));
+    }
+    return 20.0L * std::log10(mag / dc_reference_);
+}
+
+long double Response::group_delay_s(long double f) const {
+    // H = 1/Vs, so the delay -d(arg H)/dw is d(arg Vs)/dw = Im(Vs'/Vs).
+    const Chain c = chain(2.0L * pi * f);
+    if (c.blocked) return 0;
+    return quotient(c.dv + rs_ * c.di, source_voltage(c)).imag();
+}
+
+Complex Response::voltage_ratio(long double f) const {
+    const Chain c = chain(2.0L * pi * f);
+    const Complex vs = source_voltage(c);
+    // At a transmission zero the chain overflows: no output.
+    if (c.blocked || !std::isfinite(std::abs(vs))) return 0;
+    return quotient(1, vs);
+}
+
+Complex Response::s21(long double f) const {
+    const long double k = has_load_ ? 2.0L * std::sqrt(rs_ / rl_) : 2.0L;
+    return k * voltage_ratio(f);
+}
+
+Complex Response::s11(long double f) const {
+    // (Zin - Rs) / (Zin + Rs) with Zin = v / i, written so that an open input (i = 0) is
+    // total reflection rather than a division by zero.
+    const Chain c = chain(2.0L * pi * f);
+    if (c.blocked) return 1;
+    return quotient(c.v - rs_ * c.i, c.v + rs_ * c.i);
+}
+
+Complex Response::input_impedance(long double f) const {
+    const Chain c = chain(2.0L * pi * f);
+    if (c.blocked || is_zero(c.i)) return std::numeric_limits<long double>::infinity();
+    return quotient(c.v, c.i);
+}
+
+Complex Response::output_impedance(long double f) const {
+    const long double w = 2.0L * pi * f;
+    std::vector<Ratio> stack(depth_);
+    // Once per figure, not per point: the library's scaled division keeps 1/(1/z) exact, so
+    // a ladder that reaches its load unchanged shows it exactly.
+    Complex z = rs_;
+    for (const Stage& s : stages_) {
+        const Ratio r = evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
+        z = s.series ? z + r.n / r.d : 1.0L / (1.0L / z + r.d / r.n);
+    }
+    return z;
+}
+
+long double loss_db(const Ladder& ladder, long double f) { return Response(ladder).loss_db(f); }
+
+long double group_delay_s(const Ladder& ladder, long double f) {
+    return Response(ladder).group_delay_s(f);
+}
+
+}  // namespace laddersim

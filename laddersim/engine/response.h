@@ -1,0 +1,83 @@
+#pragma once
+// The response of a ladder: insertion loss, group delay, scattering parameters and the
+// impedances at its ends, at any frequency. The ladder is prepared once; each frequency then
+// costs one pass of the chain rule from the load back to the source, in long double, with the
+// derivative with respect to angular frequency carried along for the group delay.
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "laddersim/ladder/ladder.h"
+
+namespace laddersim {
+
+using Complex = std::complex<long double>;
+
+inline constexpr long double pi = 3.141592653589793238462643383279502884L;
+
+// A ladder prepared once for many frequencies.
+class Response {
+public:
+    explicit Response(const Ladder& ladder);
+
+    // Insertion loss in dB at f hertz. With a resistive load it is referred to the maximum
+    // power the source can deliver; with an open load to the open-circuit output voltage at
+    // DC. Infinite at a transmission zero.
+    long double loss_db(long double f_hz) const;
+
+    // Group delay in seconds; f = 0 gives the zero-frequency delay.
+    long double group_delay_s(long double f_hz) const;
+
+    // The voltage across the load over the voltage of the source behind its resistor: what a
+    // simulator shows across the load for a 1 V source.
+    Complex voltage_ratio(long double f_hz) const;
+
+    // Referred to the source and load resistors. With an open load, s21 is 2 V_load / V_source,
+    // the voltage ratio against the matched half.
+    Complex s21(long double f_hz) const;
+    Complex s11(long double f_hz) const;
+
+    Complex input_impedance(long double f_hz) const;   // seen by the source resistor
+    Complex output_impedance(long double f_hz) const;  // seen back from the load terminals
+
+    bool open_load() const { return !has_load_; }
+    std::size_t branch_count() const { return stages_.size(); }
+
+    // One step of a branch's network, in postfix order: a part, or the join of the last
+    // `count` networks built. Public only so that the evaluation's helpers can name it.
+    struct Step {
+        enum class Op : std::uint8_t { part, series, parallel };
+        Op op = Op::part;
+        PartKind kind = PartKind::capacitor;
+        std::uint32_t count = 0;
+        long double value = 0;
+    };
+    struct Stage {
+        bool series = false;
+        std::uint32_t first = 0, last = 0;  // its steps
+    };
+
+private:
+    // The source voltage that puts 1 V across the load, and its derivative d/d(omega); the
+    // current into the ladder's input, and its derivative.
+    struct Chain {
+        Complex v, dv, i, di;
+        bool blocked = false;  // a branch blocks or shorts the path: no output at all
+    };
+    Chain chain(long double omega) const;
+    Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
+
+    std::vector<Step> steps_;
+    std::vector<Stage> stages_;  // source to load
+    std::uint32_t depth_ = 0;    // the deepest stack a branch's steps build
+    long double rs_ = 0, rl_ = 0;
+    bool has_load_ = false;
+    long double dc_reference_ = 1;  // |source voltage| at DC, the open load's reference
+};
+
+// Convenience for a single point.
+long double loss_db(const Ladder& ladder, long double f_hz);
+long double group_delay_s(const Ladder& ladder, long double f_hz);
+
+}  // namespace laddersim

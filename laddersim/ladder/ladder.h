@@ -1,0 +1,90 @@
+#pragma once
+// The ladder as a report draws it: branches from the source end to the load end, between a
+// source resistor and a load that is a resistor or open. A branch is any two-terminal network
+// of parts joined in series and in parallel, so that the ladders made from other ladders
+// (frequency transforms, coupled resonators) are ladders of the same kind.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace laddersim {
+
+// A value as a report prints it: the step of its last printed digit bounds how far the part it
+// names may lie from the value the program computed. A step of 0 means an exact value.
+struct Value {
+    long double v = 0;
+    long double step = 0;
+};
+
+enum class PartKind { inductor, capacitor, resistor };
+
+struct Part {
+    PartKind kind = PartKind::capacitor;
+    Value value;  // henrys, farads or ohms
+    int line = 0; // session line that printed it; 0 for a part a transform or rounding made
+};
+
+// A two-terminal network: one part, or members joined in series or in parallel.
+struct Network {
+    enum class Join { part, series, parallel };
+    Join join = Join::part;
+    Part part;                     // when join == part
+    std::vector<Network> members;  // otherwise
+};
+
+enum class Placement { series, shunt };  // in the signal conductor, or across the rails
+
+struct Branch {
+    Placement placement = Placement::shunt;
+    Network network;
+    int position = 0;  // element or section number in the report (0 when made by a transform)
+    int line = 0;      // session line of the branch's first value
+};
+
+struct Ladder {
+    Value source_r;
+    std::optional<Value> load_r;    // empty: the far end is open (extreme termination)
+    std::vector<Branch> branches;   // source to load
+};
+
+Network one_part(PartKind kind, Value value, int line = 0);
+inline Network inductor(Value v, int line = 0) { return one_part(PartKind::inductor, v, line); }
+inline Network capacitor(Value v, int line = 0) { return one_part(PartKind::capacitor, v, line); }
+inline Network resistor(Value v, int line = 0) { return one_part(PartKind::resistor, v, line); }
+
+Network series_of(std::vector<Network> members);
+Network parallel_of(std::vector<Network> members);
+
+// Every part of a network or of a ladder's branches, source end first, members in order.
+// The terminations are not parts: they are the impedances the filter works between.
+template <class N, class F>
+void for_each_part_of(N& network, F&& f) {
+    if (network.join == Network::Join::part) {
+        f(network.part);
+        return;
+    }
+    for (auto& m : network.members) for_each_part_of(m, f);
+}
+
+template <class F>
+void for_each_part(const Ladder& ladder, F&& f) {
+    for (const Branch& b : ladder.branches) for_each_part_of(b.network, f);
+}
+
+template <class F>
+void for_each_part(Ladder& ladder, F&& f) {
+    for (Branch& b : ladder.branches) for_each_part_of(b.network, f);
+}
+
+std::size_t part_count(const Ladder& ladder);
+
+// The inductor and the capacitor of a two-part network of one of each, joined either way (a
+// tank or an arm): the resonator form the reports print. Empty for any other network.
+struct Resonator {
+    const Part* inductor;
+    const Part* capacitor;
+};
+std::optional<Resonator> resonator_of(const Network& network);
+
+}  // namespace laddersim

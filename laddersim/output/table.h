@@ -1,0 +1,19 @@
+#pragma once
+// The figure table: what a report claims beside what its ladder measures.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "laddersim/figures/figures.h"
+
+namespace laddersim {
+
+void print_figure_table(std::ostream& out, const Design& design, int number,
+                        const std::vector<Figure>& figures);
+
+// The same figures measured with the rounded parts, beside the exact ones.
+void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
+                         const std::string& series_name);
+
+}  // namespace laddersim
