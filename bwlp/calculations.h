@@ -1,6 +1,6 @@
 // The calculations of a maximally flat low-pass ladder, with the console out of the way:
 // each operation reads and writes the design state and prints nothing. A calculation that
-// cannot be carried out ends the program through the console's fault report.
+// cannot be carried out raises a console::Fault, which the entry point reports.
 #pragma once
 
 #include "design_state.h"

@@ -1,6 +1,6 @@
 // The calculations of a cauerdsn design, in the order the dialogue runs them. Each works on
-// the design state only and prints nothing; a value that cannot be computed or stored ends
-// the program through the console's fault report, named after the operation.
+// the design state only and prints nothing; a value that cannot be computed or stored raises
+// a console::Fault named after the operation, which the entry point reports.
 #pragma once
 
 #include "cauerdsn/design_state.h"

@@ -3,8 +3,9 @@
 // Intermediates are long double (x87, 64-bit significand). A value reaches a single or a
 // double only through store_single / store_double, which fault with "Overflow" instead of
 // leaving an infinity behind; division, logarithms, roots, exponentials and powers fault
-// with the message users know instead of producing inf or NaN. The fault report names the
-// operation in progress, declared by a FaultScope at the top of each calculation.
+// with the message users know instead of producing inf or NaN. A fault is raised as a value
+// that names the operation in progress, declared by a FaultScope at the top of each
+// calculation; the program's entry point reports it. Nothing here touches the console.
 //
 // The checks sit on every store of every design, so the passing path is inline and costs a
 // compare; the faulting path is out of line.
@@ -30,8 +31,15 @@ private:
     const char* outer_;
 };
 
+// A calculation that cannot go on: the message users know ("Overflow", "Division by zero",
+// "Illegal function call") and the operation that was in progress when it was raised.
+struct Fault {
+    const char* message;
+    const char* operation;
+};
+
 namespace fault {
-// Each reports the fault and ends the program; they never return.
+// Each throws the Fault for the operation in progress; they never return.
 [[noreturn]] void overflow();
 [[noreturn]] void division_by_zero();
 [[noreturn]] void illegal_function_call();

@@ -1,5 +1,7 @@
 #include "console/program.h"
 
+#include "console/checked_math.h"
+#include "console/screen.h"
 #include "console/terminal.h"
 
 namespace console {
@@ -15,11 +17,23 @@ struct OpenConsole {
     }
 };
 
+// A fault report starts a line of its own, even at column 1, so that it never runs into a
+// prompt or a half-printed result.
+void report(const Fault& fault) {
+    screen::end_line();
+    screen::put(fault.message);
+    screen::put(" in ");
+    screen::put(fault.operation);
+    screen::end_line();
+}
+
 void run(ProgramBody body) {
     try {
         body();
+    } catch (const Fault& fault) {
+        report(fault);
     } catch (const ProgramEnd&) {
-        // every way out of a program arrives here: Q, a fault, Ctrl-C, end of input
+        // every other way out of a program arrives here: Q, Ctrl-C, end of input
     }
 }
 

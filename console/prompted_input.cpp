@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/checked_math.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -288,14 +287,5 @@ void wait_enter_or_quit() {
 }
 
 void end_program() { throw ProgramEnd{}; }
-
-void report_fault(std::string_view message) {
-    screen::end_line();
-    screen::put(message);
-    screen::put(" in ");
-    screen::put(FaultScope::current());
-    screen::end_line();
-    throw ProgramEnd{};
-}
 
 }  // namespace console

@@ -1,5 +1,5 @@
-// Replies and keys: prompts with "Redo from start", text replies, key waits, and the two
-// ways a program ends (end_program, report_fault).
+// Replies and keys: prompts with "Redo from start", text replies, key waits, and the end of
+// the program on Q (end_program).
 #pragma once
 
 #include <initializer_list>
@@ -37,9 +37,6 @@ int wait_for_key(std::initializer_list<int> codes);
 void wait_enter_or_quit();
 
 [[noreturn]] void end_program();
-
-// New line, the message, " in " and the operation in progress, end of line, program end.
-[[noreturn]] void report_fault(std::string_view message);
 
 // How a reply line reads into numeric targets; exposed for the reply-rule tests.
 enum class ReplyVerdict { accepted, redo_from_start, overflow, type_mismatch };

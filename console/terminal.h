@@ -11,7 +11,7 @@
 
 namespace console {
 
-// Unwinds to the program's entry point: end_program, report_fault, Ctrl-C, end of input.
+// Unwinds to the program's entry point: end_program, Ctrl-C, end of input, a broken output.
 struct ProgramEnd {};
 
 namespace terminal {

@@ -2,7 +2,7 @@
 // equal-ripple low-pass, then the element values of its ladder, the group delay and the
 // load resistance. They work on the design state and print nothing, so that tests and
 // benchmarks can run them with the console out of the way; a fault (division by zero, a
-// value beyond the single range) ends the program through the console's fault report.
+// value beyond the single range) is raised as a console::Fault for the entry point to report.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calculations.h"
-#include "console/program.h"
+#include "console/checked_math.h"
 
 namespace bwlp {
 namespace {
@@ -88,11 +88,14 @@ TEST(OrderAndAttenuation, AWholeOrderIsNotRaised) {
 // a single FS above FC never gives a quotient that rounds to 1, but the order formula still
 // reports the division instead of producing an infinite order.
 TEST(OrderAndAttenuation, AStopBandAtThePassBandEdgeIsADivisionByZero) {
-    const auto body = [] {
-        DesignState s{.FC = 1000, .answer = "N", .Amin = 40, .FS = 1000};
+    DesignState s{.FC = 1000, .answer = "N", .Amin = 40, .FS = 1000};
+    try {
         order_and_attenuation(s);
-    };
-    EXPECT_EQ(console::run_in_process(body, ""), "\nDivision by zero in order_and_attenuation\n");
+        ADD_FAILURE() << "no fault; N = " << s.N;
+    } catch (const console::Fault& fault) {
+        EXPECT_STREQ(fault.message, "Division by zero");
+        EXPECT_STREQ(fault.operation, "order_and_attenuation");
+    }
 }
 
 TEST(EqualTerminationValues, SeventhOrderPrototypeAndDelay) {

@@ -6,7 +6,7 @@
 #include "cauerloss/elliptic_design.h"
 #include "cauerloss/elliptic_functions.h"
 #include "cauerloss/loss_calculations.h"
-#include "console/program.h"
+#include "console/checked_math.h"
 
 namespace cauerloss {
 namespace {
@@ -148,7 +148,7 @@ TEST(LossPoles, DegreeAboveTheTablesIsRefusedBeforeAnyPole) {
 }
 
 // A frequency exactly on a pole: a record with W(1) = 2 puts the pole at 2 * FB.
-void loss_on_a_pole() {
+TEST(LossAt, FrequencyOnAPoleIsADivisionByZero) {
     EllipticDesign d = design_for(0.5f, 40, 1000, 1500);
     d.EPS2 = 0.1220184543019634;
     d.M = 1;
@@ -156,11 +156,13 @@ void loss_on_a_pole() {
     d.SN[1] = 0.75;
     d.W[1] = 2;
     d.RN = 1;
-    loss_at(d, 2000);
-}
-
-TEST(LossAt, FrequencyOnAPoleIsADivisionByZero) {
-    EXPECT_EQ(console::run_in_process(loss_on_a_pole, ""), "\nDivision by zero in loss_at\n");
+    try {
+        const float loss = loss_at(d, 2000);
+        ADD_FAILURE() << "no fault; loss " << loss;
+    } catch (const console::Fault& fault) {
+        EXPECT_STREQ(fault.message, "Division by zero");
+        EXPECT_STREQ(fault.operation, "loss_at");
+    }
 }
 
 }  // namespace

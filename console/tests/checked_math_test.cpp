@@ -3,16 +3,22 @@
 #include <cfloat>
 #include <cmath>
 
+#include <string>
+
 #include "console/checked_math.h"
-#include "console/program.h"
 
 namespace {
 
 using console::ext;
 
-// The fault report a calculation leaves, or "" when it completes.
+// The fault a calculation raises, as "message in operation", or "" when it completes.
 std::string fault_of(void (*calculation)()) {
-    return console::run_in_process(calculation, "");
+    try {
+        calculation();
+    } catch (const console::Fault& fault) {
+        return std::string(fault.message) + " in " + fault.operation;
+    }
+    return "";
 }
 
 TEST(CheckedMath, FaultsInsteadOfInfinityOrNaN) {
@@ -21,18 +27,18 @@ TEST(CheckedMath, FaultsInsteadOfInfinityOrNaN) {
         const char* report;
     };
     const Case cases[] = {
-        {[] { console::checked_divide(1, 0); }, "\nDivision by zero in main\n"},
-        {[] { console::checked_divide(0, 0); }, "\nDivision by zero in main\n"},
-        {[] { console::checked_ln(0); }, "\nIllegal function call in main\n"},
-        {[] { console::checked_ln(-1); }, "\nIllegal function call in main\n"},
-        {[] { console::checked_log10(-1); }, "\nIllegal function call in main\n"},
-        {[] { console::checked_sqrt(-1e-30L); }, "\nIllegal function call in main\n"},
-        {[] { console::checked_exp(12000); }, "\nOverflow in main\n"},
-        {[] { console::checked_power(-8, 0.5L); }, "\nIllegal function call in main\n"},
-        {[] { console::checked_power(0, -1); }, "\nDivision by zero in main\n"},
-        {[] { console::checked_power(10, 5000); }, "\nOverflow in main\n"},
-        {[] { console::store_single(3.5e38L); }, "\nOverflow in main\n"},
-        {[] { console::store_double(1e309L); }, "\nOverflow in main\n"},
+        {[] { console::checked_divide(1, 0); }, "Division by zero in main"},
+        {[] { console::checked_divide(0, 0); }, "Division by zero in main"},
+        {[] { console::checked_ln(0); }, "Illegal function call in main"},
+        {[] { console::checked_ln(-1); }, "Illegal function call in main"},
+        {[] { console::checked_log10(-1); }, "Illegal function call in main"},
+        {[] { console::checked_sqrt(-1e-30L); }, "Illegal function call in main"},
+        {[] { console::checked_exp(12000); }, "Overflow in main"},
+        {[] { console::checked_power(-8, 0.5L); }, "Illegal function call in main"},
+        {[] { console::checked_power(0, -1); }, "Division by zero in main"},
+        {[] { console::checked_power(10, 5000); }, "Overflow in main"},
+        {[] { console::store_single(3.5e38L); }, "Overflow in main"},
+        {[] { console::store_double(1e309L); }, "Overflow in main"},
         {[] { console::checked_exp(-12000); }, ""},           // underflow is no fault
         {[] { console::checked_power(-8, 3); }, ""},          // a whole power of a negative
         {[] { console::store_single(1e-50L); }, ""},
