@@ -6,11 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "console/reply_rules.h"
 
 namespace console {
-
-using NumericTarget = std::variant<float*, double*>;
 
 void clear_screen();
 
@@ -37,11 +36,5 @@ int wait_for_key(std::initializer_list<int> codes);
 void wait_enter_or_quit();
 
 [[noreturn]] void end_program();
-
-// How a reply line reads into numeric targets; exposed for the reply-rule tests.
-enum class ReplyVerdict { accepted, redo_from_start, overflow, type_mismatch };
-ReplyVerdict parse_numeric_reply(std::string_view reply, std::span<const NumericTarget> targets);
-// The text of a text reply, or false when the reply is refused.
-bool parse_text_reply(std::string_view reply, std::string& text);
 
 }  // namespace console
