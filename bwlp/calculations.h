@@ -3,8 +3,7 @@
 // cannot be carried out raises a console::Fault, which the entry point reports.
 #pragma once
 
-#include "design_state.h"
-
+#include "bwlp/design_state.h"
 #include "console/checked_math.h"
 
 namespace bwlp {

@@ -1,15 +1,15 @@
 // The dialogue of the maximally flat low-pass designer. Every rejected set of requirements goes
 // back to the design start, below the previous output, without clearing the screen.
-#include "dialogue.h"
+#include "bwlp/dialogue.h"
 
 #include <cmath>
 
-#include "calculations.h"
+#include "bwlp/calculations.h"
+#include "bwlp/design_state.h"
+#include "bwlp/report.h"
 #include "console/checked_math.h"
 #include "console/number_display.h"
 #include "console/prompted_input.h"
-#include "design_state.h"
-#include "report.h"
 
 namespace bwlp {
 

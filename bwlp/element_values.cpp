@@ -2,7 +2,7 @@
 // into farads and henrys. Intermediates are extended; every stored value is a single.
 #include <cmath>
 
-#include "calculations.h"
+#include "bwlp/calculations.h"
 #include "console/loop_counter.h"
 
 namespace bwlp {

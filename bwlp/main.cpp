@@ -1,4 +1,4 @@
 #include "console/program.h"
-#include "dialogue.h"
+#include "bwlp/dialogue.h"
 
 int main() { return console::run_program(bwlp::run_dialogue); }

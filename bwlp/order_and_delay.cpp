@@ -3,7 +3,7 @@
 // where it is stored.
 #include <cmath>
 
-#include "calculations.h"
+#include "bwlp/calculations.h"
 #include "console/loop_counter.h"
 
 namespace bwlp {

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "bwlp/report.h"
 
 #include <string_view>
 

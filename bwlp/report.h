@@ -2,8 +2,8 @@
 // column of text with every element value beside it.
 #pragma once
 
-#include "calculations.h"
-#include "design_state.h"
+#include "bwlp/calculations.h"
+#include "bwlp/design_state.h"
 
 namespace bwlp {
 

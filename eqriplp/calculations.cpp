@@ -1,4 +1,4 @@
-#include "calculations.h"
+#include "eqriplp/calculations.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 
 #include "console/checked_math.h"
 #include "console/loop_counter.h"
-#include "design_state.h"
+#include "eqriplp/design_state.h"
 
 namespace eqriplp {
 

@@ -1,13 +1,13 @@
-#include "dialogue.h"
+#include "eqriplp/dialogue.h"
 
 #include <cmath>
 
-#include "calculations.h"
 #include "console/checked_math.h"
 #include "console/number_display.h"
 #include "console/prompted_input.h"
-#include "design_state.h"
-#include "report.h"
+#include "eqriplp/calculations.h"
+#include "eqriplp/design_state.h"
+#include "eqriplp/report.h"
 
 namespace eqriplp {
 

@@ -1,4 +1,4 @@
 #include "console/program.h"
-#include "dialogue.h"
+#include "eqriplp/dialogue.h"
 
 int main() { return console::run_program(eqriplp::run_dialogue); }

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "eqriplp/report.h"
 
 #include <string_view>
 

@@ -2,8 +2,8 @@
 // the ladder with its group delay and every element value.
 #pragma once
 
-#include "calculations.h"
-#include "design_state.h"
+#include "eqriplp/calculations.h"
+#include "eqriplp/design_state.h"
 
 namespace eqriplp {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "pty_session.h"
+#include "console/tests/pty_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calculations.h"
+#include "bwlp/calculations.h"
 #include "console/checked_math.h"
 
 namespace bwlp {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pty_session.h"
+#include "console/tests/pty_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cauerdsn/calculations.h"
-#include "design_fixture.h"
+#include "cauerdsn/tests/design_fixture.h"
 
 namespace cauerdsn::fixture {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cauerdsn/ladder_report.h"
-#include "design_fixture.h"
+#include "cauerdsn/tests/design_fixture.h"
 
 namespace cauerdsn::fixture {
 namespace {

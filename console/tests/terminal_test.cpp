@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "pty_session.h"
+#include "console/tests/pty_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculations.h"
+#include "eqriplp/calculations.h"
 
 namespace eqriplp {
 namespace {
