@@ -7,6 +7,10 @@
 
 namespace cauerdsn {
 
+// A design state with the constants of the whole run as start-up sets them: DBF = ln(10)/10
+// as a double and PI as a single. Every design of the run reads them.
+DesignState started_state();
+
 // From FC, FS, NZ and PI: DEG, F0, RHO, QN and the critical Q, QC.
 // Requires FS != FC and NZ a whole number from 1 to 15.
 void compute_critical_q(DesignState& s);

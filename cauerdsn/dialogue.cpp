@@ -77,12 +77,9 @@ bool run_design(DesignState& s) {
 
 void run_dialogue() {
     console::FaultScope scope{"cauerdsn"};
-    DesignState s;
-
     console::clear_screen();
     print_banner();
-    s.DBF = console::store_double(console::checked_ln(10) / 10);
-    s.PI = console::store_single(4 * std::atan(ext{1}));
+    DesignState s = started_state();
 
     for (;;) {
         if (!run_design(s)) continue;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "console/checked_math.h"
+#include "console/constants.h"
 
 namespace cauerdsn {
 namespace {
@@ -40,6 +41,13 @@ float final_arithmetic_mean(float a, float b) {
 }
 
 }  // namespace
+
+DesignState started_state() {
+    DesignState s;
+    s.DBF = store_double(checked_ln(10) / 10);
+    s.PI = console::pi_single;
+    return s;
+}
 
 void compute_critical_q(DesignState& s) {
     console::FaultScope scope{"compute_critical_q"};

@@ -16,7 +16,6 @@ using console::same_line;
 
 namespace {
 
-constexpr int key_enter = 13;
 constexpr int key_new_filter = 49;  // the digit 1
 constexpr int key_Q = 81;
 constexpr int key_q = 113;
@@ -74,9 +73,9 @@ bool loss_round(EllipticDesign& design) {
     console::ask_number("", F);
     print_loss(loss_at(design, F));
     print_text("TO CONTINUE PRESS <ENTER> :TO GO TO START PRESS <1> :TO EXIT PRESS <Q>", end_line);
-    const int key = console::wait_for_key({key_enter, key_new_filter, key_Q, key_q});
+    const int key = console::wait_for_key({console::enter_key, key_new_filter, key_Q, key_q});
     if (key == key_Q || key == key_q) console::end_program();
-    return key == key_enter;
+    return key == console::enter_key;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@ namespace console {
 namespace {
 
 constexpr std::size_t reply_limit = 255;
-constexpr int enter = 13;
 constexpr int backspace = 8;
 constexpr int del = 127;
 constexpr int ctrl_u = 21;
@@ -39,7 +38,7 @@ bool read_reply(std::string& reply) {
             break;  // a last line without its newline is still a reply
         }
         typed = true;
-        if (key.code == enter) break;
+        if (key.code == enter_key) break;
         if (key.code == terminal::extended_key) continue;
         if (key.code == backspace || key.code == del) {
             if (!reply.empty()) erase_one();
@@ -126,7 +125,7 @@ int wait_for_key(std::initializer_list<int> codes) {
 }
 
 void wait_enter_or_quit() {
-    if (wait_for_key({enter, 'Q', 'q'}) != enter) end_program();
+    if (wait_for_key({enter_key, 'Q', 'q'}) != enter_key) end_program();
 }
 
 void end_program() { throw ProgramEnd{}; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/keys.h"
 #include "console/reply_rules.h"
 
 namespace console {

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "console/screen.h"
 
 namespace console::terminal {
@@ -212,10 +213,10 @@ Key read_key(bool wait) {
         }
         if (state.input_terminal) {
             if (byte == ctrl_c) break_program();
-            if (byte == '\r' || byte == '\n') return Key{13};
+            if (byte == '\r' || byte == '\n') return Key{enter_key};
         } else {
             if (byte == '\r') continue;
-            if (byte == '\n') return Key{13};
+            if (byte == '\n') return Key{enter_key};
         }
         if (byte == escape) {
             const int next = next_byte(Wait::sequence);

@@ -8,16 +8,8 @@
 
 #include "cauerdsn/calculations.h"
 #include "cauerdsn/design_state.h"
-#include "console/checked_math.h"
 
 namespace cauerdsn::fixture {
-
-inline DesignState started_state() {
-    DesignState s;
-    s.DBF = console::store_double(console::checked_ln(10) / 10);
-    s.PI = console::store_single(4 * std::atan(console::ext{1}));
-    return s;
-}
 
 // The approximation of a design up to the synthesis seed, as the dialogue runs it.
 inline DesignState approximated(double FC, double FS, float NZ, float Amin) {

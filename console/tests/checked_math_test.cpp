@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/checked_math.h"
+#include "console/constants.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ TEST(CheckedMath, StoresRoundToTheNearestValue) {
         }
     }
     EXPECT_EQ(console::checked_sqrt(2.25L), 1.5L);
+}
+
+// Whichever way a program would form them, the stored constants are the same singles.
+TEST(Constants, AreTheSinglesTheFormulasRoundTo) {
+    EXPECT_EQ(console::pi_single, console::store_single(4 * std::atan(ext{1})));
+    EXPECT_EQ(console::pi_single, static_cast<float>(4 * std::atan(1.0)));
+    EXPECT_EQ(console::log10_e_single, console::store_single(1 / std::log(ext{10})));
 }
 
 }  // namespace

@@ -19,9 +19,7 @@ using man_limits::Ladder;
 
 // A whole design at 600 ohms, scaled as the report prints it.
 DesignState design(double FC, double FS, float NZ, float Amin) {
-    DesignState s;
-    s.DBF = console::store_double(console::checked_ln(10) / 10);
-    s.PI = console::store_single(4 * std::atan(console::ext{1}));
+    DesignState s = cauerdsn::started_state();
     s.FC = FC;
     s.FS = FS;
     s.NZ = NZ;
