@@ -12,13 +12,9 @@
 
 namespace {
 
-using console::ext;
-
 // cauerdsn at 1 and 1.2 kHz, 50 dB, 600 ohms, with the number of zeros of the run.
 void cauerdsn_design(benchmark::State& state) {
-    cauerdsn::DesignState s;
-    s.DBF = console::store_double(console::checked_ln(10) / 10);
-    s.PI = console::store_single(4 * std::atan(ext{1}));
+    cauerdsn::DesignState s = cauerdsn::started_state();
     for (auto _ : state) {
         s.FC = 1;
         s.FS = 1.2;
@@ -34,42 +30,36 @@ void cauerdsn_design(benchmark::State& state) {
 }
 BENCHMARK(cauerdsn_design)->Arg(3)->Arg(15);
 
-// eqriplp at 1 kHz with 0.5 dB ripple and 50 ohms: N = 5 found from 40 dB at 2 kHz, or the
-// order named.
-void eqriplp_design(benchmark::State& state) {
-    eqriplp::DesignState s;
+// An all-pole low-pass at 1 kHz, 50 ohms, equal termination, FS at 2 kHz: the order of the
+// run is found from 40 dB when it is the one those requirements give, named otherwise. The
+// two designers share their names, so one body serves both design states.
+template <class DesignState>
+void all_pole_design(benchmark::State& state, float Amax, int found_order) {
+    DesignState s;
     const int order = static_cast<int>(state.range(0));
     for (auto _ : state) {
         s.FC = 1000;
-        s.Amax = 0.5f;
-        s.answer.assign(1, order == 5 ? 'N' : 'Y');
+        s.Amax = Amax;
+        s.answer.assign(1, order == found_order ? 'N' : 'Y');
         s.N = static_cast<float>(order);
         s.Amin = 40;
         s.FS = 2000;
         s.R = 50;
         s.T = 1;
-        eqriplp::order_and_attenuation(s);
-        benchmark::DoNotOptimize(eqriplp::element_step(s));
+        order_and_attenuation(s);
+        benchmark::DoNotOptimize(compute_element_values(s));
     }
+}
+
+// eqriplp with 0.5 dB ripple: N = 5 found, or the order named.
+void eqriplp_design(benchmark::State& state) {
+    all_pole_design<eqriplp::DesignState>(state, 0.5f, 5);
 }
 BENCHMARK(eqriplp_design)->Arg(5)->Arg(20);
 
-// bwlp likewise, at 1 kHz and 50 ohms.
-void bwlp_design(benchmark::State& state) {
-    bwlp::DesignState s;
-    const int order = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        s.FC = 1000;
-        s.answer.assign(1, order == 7 ? 'N' : 'Y');
-        s.N = static_cast<float>(order);
-        s.Amin = 40;
-        s.FS = 2000;
-        s.R = 50;
-        s.T = 1;
-        bwlp::order_and_attenuation(s);
-        benchmark::DoNotOptimize(bwlp::compute_element_values(s));
-    }
-}
+// bwlp, whose ripple is always 3 dB: both runs name their order (the requirements would find
+// N = 7, which no run asks for).
+void bwlp_design(benchmark::State& state) { all_pole_design<bwlp::DesignState>(state, 3, 7); }
 BENCHMARK(bwlp_design)->Arg(5)->Arg(20);
 
 // cauerloss: the degree and poles of 0.5 dB up to 1 kHz and 40 dB from 1.5 kHz, then the

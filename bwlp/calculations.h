@@ -34,12 +34,12 @@ void scale_l_first(DesignState& s);
 // Capacitors at the odd positions, inductors at the even ones (odd orders).
 void scale_c_first(DesignState& s);
 
-enum class LadderForm { l_first, c_first };
-
-using lowpass::is_even_order;
+using lowpass::Ladder;
+using lowpass::LadderForm;
+using lowpass::Termination;
 
 // The element step: the impedance scales, the prototype for the termination, its scaling,
-// and TD from the equal-termination values. Returns the form the report draws.
-LadderForm compute_element_values(DesignState& s);
+// and TD from the equal-termination values. Returns the ladder the report draws.
+Ladder compute_element_values(DesignState& s);
 
 }  // namespace bwlp

@@ -9,9 +9,6 @@
 
 namespace bwlp {
 
-// Positions 1..20 of every element table are used; position 0 exists and stays unused, so
-// the largest order the program can hold is 20.
-inline constexpr int max_order = 20;
 using lowpass::ElementTable;
 
 // Every quantity is a single: the printed digits depend on the values being rounded to
@@ -46,9 +43,5 @@ struct DesignState {
     ElementTable A{};  // sine terms of the extreme-termination recurrence
     ElementTable B{};  // cosine-square terms of the extreme-termination recurrence
 };
-
-// The replies to the order question, compared as whole texts with their letter case.
-inline bool order_is_known(const std::string& answer) { return answer == "Y" || answer == "y"; }
-inline bool order_to_be_found(const std::string& answer) { return answer == "N" || answer == "n"; }
 
 }  // namespace bwlp

@@ -33,35 +33,27 @@ void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS
 
 void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
-
-LadderForm compute_element_values(DesignState& s) {
+Ladder compute_element_values(DesignState& s) {
     console::FaultScope scope{"compute_element_values"};
     s.CS = store_single(console::checked_divide(1, ext{s.FC} * s.PI * 2 * s.R));
     s.LS = store_single(console::checked_divide(s.R, ext{s.FC} * s.PI * 2));
 
     // The extreme prototype is scaled before equal_termination_values overwrites G, so TD
     // is the equal-termination delay whatever the termination.
-    const bool even = is_even_order(s.N);
-    if (s.T == 1 && even) {
-        equal_termination_values(s);
-        scale_l_first(s);
-        return LadderForm::l_first;
-    }
-    if (s.T == 2 && even) {
+    const Ladder ladder = lowpass::ladder_for(s.N, s.T);
+    const bool extreme = ladder.termination == Termination::extreme;
+    if (extreme) {
         extreme_termination_values(s);
+    } else {
+        equal_termination_values(s);
+    }
+    if (ladder.form == LadderForm::l_first) {
         scale_l_first(s);
-        equal_termination_values(s);
-        return LadderForm::l_first;
-    }
-    if (s.T == 1) {
-        equal_termination_values(s);
+    } else {
         scale_c_first(s);
-        return LadderForm::c_first;
     }
-    extreme_termination_values(s);
-    scale_c_first(s);
-    equal_termination_values(s);
-    return LadderForm::c_first;
+    if (extreme) equal_termination_values(s);
+    return ladder;
 }
 
 }  // namespace bwlp

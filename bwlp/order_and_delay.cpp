@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "bwlp/calculations.h"
+#include "console/constants.h"
 #include "console/loop_counter.h"
+#include "lowpass/dialogue.h"
 
 namespace bwlp {
 
@@ -41,11 +43,10 @@ void order_and_attenuation(DesignState& s) {
     s.WC = 1;
     s.WS = store_single(console::checked_divide(s.FS, s.FC));
     s.Amax = 3;
-    s.K = 0.4342945f;
-    // pi in double, then rounded to single: 3.1415927.
-    s.PI = store_single(4.0 * std::atan(1.0));
+    s.K = console::log10_e_single;
+    s.PI = console::pi_single;
 
-    if (order_to_be_found(s.answer)) {
+    if (lowpass::order_is_to_be_found(s.answer)) {
         const ext stop_band_term = console::checked_power(10, ext{0.1f} * s.Amin) - 1;
         s.P = store_single(common_log(s, console::checked_divide(stop_band_term, pass_band_term(s))));
         s.Q = store_single(common_log(s, console::checked_divide(s.WS, s.WC)));

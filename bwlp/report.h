@@ -7,6 +7,6 @@
 
 namespace bwlp {
 
-void print_report(const DesignState& s, LadderForm form);
+void print_report(const DesignState& s, Ladder ladder);
 
 }  // namespace bwlp

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "console/constants.h"
+#include "lowpass/dialogue.h"
+
 // Every intermediate is extended; a value becomes a single only where the design stores it,
 // through store_single. Divisions by a literal constant cannot fault and are written plainly;
 // every other division, root, logarithm and exponential goes through the checked helpers.
@@ -18,10 +21,6 @@ using console::store_single;
 
 namespace {
 
-// log10(e) as the single the whole design uses: the factor of common_log and the K of the
-// design state. Being a single, it is 0.434294492..., not the exact constant.
-constexpr float log10_e = 0.4342945f;
-
 // arccosh(x) = ln(sqrt(x^2 - 1) + x) for x >= 1.
 ext arccosh(float x) { return checked_ln(checked_sqrt(ext{x} * x - 1) + x); }
 
@@ -35,14 +34,6 @@ ext coth(ext x) {
 // 10^(0.1 * A) - 1: epsilon squared of a ripple or attenuation of A dB. The factor 0.1 is
 // the single 0.100000001..., which is what the printed attenuations are made of.
 ext power_ratio_minus_one(float A) { return checked_power(10, ext{0.1f} * A) - 1; }
-
-// The delay is that of the equal-termination ladder whatever T is: once the extreme values
-// have been scaled into C and L, G is made again for T = 1 and T is put back.
-void equal_termination_values(DesignState& s) {
-    s.T = 1;
-    prototype_values(s);
-    s.T = 2;
-}
 
 void group_delay(DesignState& s) {
     s.TD = 0;
@@ -59,18 +50,18 @@ void load_resistance(DesignState& s) {
 
 }  // namespace
 
-ext common_log(float x) { return checked_ln(x) * log10_e; }
+ext common_log(float x) { return checked_ln(x) * console::log10_e_single; }
 
 void order_and_attenuation(DesignState& s) {
     console::FaultScope scope{"order_and_attenuation"};
     s.WC = 1;
     s.WS = store_single(checked_divide(s.FS, s.FC));
-    s.K = log10_e;
-    s.PI = store_single(std::atan(ext{1.0}) * ext{4.0});
+    s.K = console::log10_e_single;
+    s.PI = console::pi_single;
     s.WN = store_single(checked_divide(s.WS, s.WC));
     s.UA = store_single(arccosh(s.WN));
 
-    if (!order_is_named(s)) {
+    if (!lowpass::order_is_named(s.answer)) {
         s.EP = store_single(power_ratio_minus_one(s.Amax));
         s.ES = store_single(power_ratio_minus_one(s.Amin));
         s.Q = store_single(checked_sqrt(checked_divide(s.ES, s.EP)));
@@ -88,7 +79,7 @@ void order_and_attenuation(DesignState& s) {
     s.V = store_single(common_log(s.X));
     s.AS = store_single(10 * ext{s.V});
     // A named order meets exactly the attenuation it reaches.
-    if (order_is_named(s)) s.Amin = s.AS;
+    if (lowpass::order_is_named(s.answer)) s.Amin = s.AS;
 
     s.IE = store_single(checked_sqrt(checked_divide(1, s.EP)));
     s.UB = store_single(checked_divide(arccosh(s.IE), s.N));
@@ -97,8 +88,9 @@ void order_and_attenuation(DesignState& s) {
     s.F3 = store_single(ext{s.K3} * s.FC);
 }
 
-void prototype_values(DesignState& s) {
+void prototype_values(DesignState& s, Termination termination) {
     console::FaultScope scope{"prototype_values"};
+    const bool extreme = termination == Termination::extreme;
     s.Y = store_single(checked_divide(s.Amax, ext{s.K} * 40));
     s.CT = store_single(coth(s.Y));
     s.BETA = store_single(checked_ln(s.CT));
@@ -112,7 +104,7 @@ void prototype_values(DesignState& s) {
         s.A[i] = store_single(std::sin(checked_divide(ext{2} * k - 1, ext{s.N} * 2) * s.PI));
         // Each termination's recurrence reads only its own divisors, so only those are made:
         // the sines are most of the time of a design.
-        if (s.T != 2) {
+        if (!extreme) {
             const ext sin_full = std::sin(checked_divide(ext{k} * s.PI, s.N));
             s.B[i] = store_single(GAM2 + sin_full * sin_full);
         } else {
@@ -123,7 +115,7 @@ void prototype_values(DesignState& s) {
         }
     }
 
-    if (s.T != 2) {
+    if (!extreme) {
         s.G[1] = store_single(checked_divide(ext{2} * s.A[1], s.GAM));
         for (float k = 2; k <= s.N; k = advance(k, 1)) {
             const std::size_t i = table_position(k);
@@ -144,40 +136,25 @@ void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS
 
 void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
-LadderCase ladder_case(const DesignState& s) {
-    const bool even = lowpass::is_even_order(s.N);
-    if (s.T == 2 && even) return LadderCase::extreme_l_first;
-    if (s.T == 2 && !even) return LadderCase::extreme_c_first;
-    if (s.T == 1 && !even) return LadderCase::equal_c_first;
-    return LadderCase::equal_l_first;
-}
-
-LadderCase element_step(DesignState& s) {
+Ladder compute_element_values(DesignState& s) {
+    // Fault reports name this step element_step, as eqriplp has always printed it.
     console::FaultScope scope{"element_step"};
-    prototype_values(s);
+    const Ladder ladder = lowpass::ladder_for(s.N, s.T);
+    prototype_values(s, ladder.termination);
     s.CS = store_single(checked_divide(1, ext{s.FC} * s.PI * 2 * s.R));
     s.LS = store_single(checked_divide(s.R, ext{s.FC} * s.PI * 2));
 
-    const LadderCase ladder = ladder_case(s);
-    switch (ladder) {
-    case LadderCase::extreme_l_first:
+    if (ladder.form == LadderForm::l_first) {
         scale_l_first(s);
-        equal_termination_values(s);
-        break;
-    case LadderCase::extreme_c_first:
+    } else {
         scale_c_first(s);
-        equal_termination_values(s);
-        break;
-    case LadderCase::equal_c_first:
-        scale_c_first(s);
-        break;
-    case LadderCase::equal_l_first:
-        scale_l_first(s);
-        break;
     }
+    // The delay is that of the equal-termination ladder whatever the termination: once the
+    // extreme values are scaled into C and L, G is made again for the equal termination.
+    if (ladder.termination == Termination::extreme) prototype_values(s, Termination::equal);
 
     group_delay(s);
-    if (ladder == LadderCase::equal_l_first) load_resistance(s);
+    if (ladder == Ladder{Termination::equal, LadderForm::l_first}) load_resistance(s);
     return ladder;
 }
 

@@ -13,13 +13,9 @@
 
 namespace eqriplp {
 
-// The four ladders, in the order in which the element step tests for them.
-enum class LadderCase {
-    extreme_l_first = 1,  // T = 2, N even
-    extreme_c_first = 2,  // T = 2, N odd
-    equal_c_first = 3,    // T = 1, N odd: closed by R
-    equal_l_first = 4,    // otherwise: closed by the load RL
-};
+using lowpass::Ladder;
+using lowpass::LadderForm;
+using lowpass::Termination;
 
 // ln(x) times the single 0.4342945; x is the stored single X.
 console::ext common_log(float x);
@@ -29,18 +25,17 @@ console::ext common_log(float x);
 // Needs FC > 0, 0 < Amax <= 3, FS > FC, and Amin > Amax when the order is to be found.
 void order_and_attenuation(DesignState& s);
 
-// The normalised values G(1..N): the equal-termination set unless T is exactly 2.
-void prototype_values(DesignState& s);
+// The normalised values G(1..N) of the termination.
+void prototype_values(DesignState& s, Termination termination);
 
 // Inductors at the odd positions and capacitors at the even ones (even N).
 void scale_l_first(DesignState& s);
 // Capacitors at the odd positions and inductors at the even ones (odd N).
 void scale_c_first(DesignState& s);
 
-// Element values, TD and (case 4) RL for the accepted R and T; returns the ladder to print.
-LadderCase element_step(DesignState& s);
-
-LadderCase ladder_case(const DesignState& s);
+// Element values, TD and, for an equal termination of even order, RL for the accepted R
+// and T; returns the ladder to print.
+Ladder compute_element_values(DesignState& s);
 
 using console::advance;
 using console::table_position;

@@ -12,7 +12,6 @@
 
 namespace eqriplp {
 
-inline constexpr float largest_order = 20;
 using lowpass::ElementTable;
 
 struct DesignState {
@@ -65,9 +64,5 @@ struct DesignState {
     ElementTable C{};   // shunt capacitors, farads
     ElementTable L{};   // series inductors, henrys
 };
-
-// The order question's reply is compared as a whole text, letter case included.
-inline bool order_is_named(const DesignState& s) { return s.answer == "Y" || s.answer == "y"; }
-inline bool order_is_to_be_found(const DesignState& s) { return s.answer == "N" || s.answer == "n"; }
 
 }  // namespace eqriplp

@@ -1,31 +1,24 @@
 #include "eqriplp/dialogue.h"
 
-#include <cmath>
-
-#include "console/checked_math.h"
 #include "console/number_display.h"
 #include "console/prompted_input.h"
 #include "eqriplp/calculations.h"
 #include "eqriplp/design_state.h"
 #include "eqriplp/report.h"
+#include "lowpass/dialogue.h"
 
 namespace eqriplp {
 
 using console::ask_number;
 using console::end_line;
 using console::print_text;
+using lowpass::blank_lines;
 
 namespace {
 
-void blank_lines(int count) {
-    for (int i = 0; i < count; ++i) print_text("", end_line);
-}
-
-bool is_whole(float value) { return value == std::floor(value); }
-
 // The requirements are asked in a fixed order. Most replies out of range are asked again at
 // once without a word; requirements that cannot make a low-pass, or a result the tables
-// cannot hold, ends the design (with a message, except for FC <= 0). Every return starts
+// cannot hold, end the design (with a message, except for FC <= 0). Every return starts
 // the next design below the old output.
 void one_design(DesignState& s) {
     blank_lines(2);
@@ -37,66 +30,36 @@ void one_design(DesignState& s) {
         ask_number("ENTER PASSBAND RIPPLE (Amax) IN DB ", s.Amax);
     } while (s.Amax <= 0 || s.Amax > 3);
 
-    do {
-        console::ask_text("DO YOU KNOW THE ORDER OF THIS LOWPASS (Y/N) ", s.answer);
-    } while (!order_is_named(s) && !order_is_to_be_found(s));
-
-    if (order_is_named(s)) {
-        // The element recurrences and the parity of the ladder are those of a whole order.
-        do {
-            ask_number("WHAT IS THE ORDER (MUST BE LESS THAN 20) ", s.N);
-        } while (s.N <= 0 || s.N > largest_order || !is_whole(s.N));
-    } else {
-        ask_number("ENTER THE MINIMUM STOPBAND ATTENUATION (Amin) IN DB ", s.Amin);
-        // A negative attenuation counts as its magnitude.
-        if (s.Amin < 0) s.Amin = console::store_single(-console::ext{s.Amin});
-        if (s.Amin <= s.Amax) {
-            blank_lines(2);
-            print_text("NOT MUCH OF A LOWPASS!!...Amin<=Amax", end_line);
-            return;
-        }
+    lowpass::ask_order_answer(s.answer, lowpass::Reask::with_question);
+    if (lowpass::order_is_named(s.answer)) {
+        lowpass::ask_named_order("WHAT IS THE ORDER (MUST BE LESS THAN 20) ", s.N);
+    } else if (!lowpass::ask_min_attenuation(s.Amin, s.Amax)) {
+        return;
     }
 
     ask_number("ENTER THE STOPBAND FREQUENCY (FS) IN Hz ", s.FS);
     if (s.FS < s.FC) {
-        blank_lines(1);
-        print_text("LOOKS LIKE A HIGHPASS!!...FS<FC", end_line);
+        lowpass::refuse_high_pass();
         return;
     }
     blank_lines(2);
     if (s.FS == s.FC) {
-        print_text("YOU ARE NOT LOWPASSING ANYTHING...FS=FC!!!", end_line);
+        lowpass::refuse_equal_edges();
         return;
     }
 
     order_and_attenuation(s);
     print_bandwidth_and_attenuation(s);
-    if (s.N > largest_order) {
-        print_text("PROGRAM CANNOT ACCOMODATE THIS HIGH OF AN ORDER!!", end_line);
-        return;
-    }
-    // Only a found order can fall short, and only through rounding: its single AS may land
-    // just below an Amin that the order meets within a rounding step.
-    if (s.AS < s.Amin) {
-        print_text("ORDER IS TOO HIGH !!!", end_line);
-        return;
-    }
+    if (!lowpass::order_can_be_built(s.N, s.AS, s.Amin)) return;
 
     do {
         ask_number("ENTER TERMINATION RESISTANCE IN OHMS ", s.R);
     } while (s.R <= 0 || s.R > 10000);
+    lowpass::ask_termination_type(s.T);
 
-    // Only the two ladders the element step knows: equal (1) and extreme (2).
-    do {
-        ask_number("SELECT TERMINATION TYPE ( 1 ) EQUAL OR ( 2 ) EXTREME ", s.T);
-    } while (s.T != 1 && s.T != 2);
-
-    const LadderCase ladder = element_step(s);
+    const Ladder ladder = compute_element_values(s);
     print_report(s, ladder);
-
-    blank_lines(1);
-    print_text("TO CONTINUE PRESS <ENTER> : TO EXIT PROGRAM PRESS <Q> ", end_line);
-    console::wait_enter_or_quit();
+    lowpass::wait_for_next_design();
 }
 
 }  // namespace

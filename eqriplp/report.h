@@ -10,11 +10,7 @@ namespace eqriplp {
 // The 3 dB bandwidth line and the attenuation line with the order.
 void print_bandwidth_and_attenuation(const DesignState& s);
 
-// The delay line, the title where the case has one, and the drawn ladder.
-void print_report(const DesignState& s, LadderCase ladder);
-
-// The two ladder bodies, between the input resistor line and the closing one.
-void draw_l_first(const DesignState& s);
-void draw_c_first(const DesignState& s);
+// The delay line, the title where the ladder has one, and the drawn ladder.
+void print_report(const DesignState& s, Ladder ladder);
 
 }  // namespace eqriplp

@@ -17,6 +17,11 @@ bool is_even_order(float N) {
     return half == std::floor(half);
 }
 
+Ladder ladder_for(float N, float T) {
+    return {T == 2 ? Termination::extreme : Termination::equal,
+            is_even_order(N) ? LadderForm::l_first : LadderForm::c_first};
+}
+
 void scale_l_first(float N, const ElementTable& G, float LS, float CS, ElementTable& L,
                    ElementTable& C) {
     const console::FaultScope scope{"scale_l_first"};

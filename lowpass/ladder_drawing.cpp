@@ -59,4 +59,15 @@ void LadderDrawing::c_first_body(float N, const ElementTable& L, const ElementTa
     rail();
 }
 
+void LadderDrawing::ladder(float R, Ladder ladder, float N, const ElementTable& L,
+                           const ElementTable& C, float load) const {
+    resistor(R);
+    if (ladder.form == LadderForm::l_first) {
+        l_first_body(N, L, C);
+    } else {
+        c_first_body(N, L, C);
+    }
+    if (ladder.termination == Termination::equal) resistor(load);
+}
+
 }  // namespace lowpass

@@ -16,16 +16,20 @@ class LadderDrawing {
 public:
     explicit LadderDrawing(std::string_view after_equals);
 
-    void resistor(float ohms) const;
-    void rail() const;
+    // The whole ladder from the source: the resistor R, the elements of the form and, for an
+    // equal termination, the load resistor at the far end; an extreme one leaves it open.
+    void ladder(float R, Ladder ladder, float N, const ElementTable& L, const ElementTable& C,
+                float load) const;
 
+private:
     // The elements between the terminations, from the source: pairs of rungs up to position
     // N - 1, the first of each pair an inductor (L first) or a capacitor (C first); a C-first
     // ladder ends on its capacitor at N; a rail closes the body.
     void l_first_body(float N, const ElementTable& L, const ElementTable& C) const;
     void c_first_body(float N, const ElementTable& L, const ElementTable& C) const;
 
-private:
+    void resistor(float ohms) const;
+    void rail() const;
     void capacitor(float farads) const;
     void inductor(float henrys) const;
 

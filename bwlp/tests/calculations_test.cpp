@@ -139,7 +139,7 @@ TEST(ParityOfTheOrder, OnlyEvenWholeNumbersAreEven) {
         bool even;
     };
     for (const Case c : {Case{1, false}, {2, true}, {7, false}, {20, true}, {4.5f, false}, {3.99f, false}})
-        EXPECT_EQ(is_even_order(c.N), c.even) << c.N;
+        EXPECT_EQ(lowpass::is_even_order(c.N), c.even) << c.N;
 }
 
 // The scaling writes only the element that stands at each position; a position holding a
@@ -160,7 +160,7 @@ TEST(Scaling, EachPositionHoldsOneKindOfElement) {
         s.C.fill(untouched);
         s.L.fill(untouched);
         c.scale(s);
-        for (int k = 1; k <= max_order; ++k) {
+        for (int k = 1; k <= lowpass::largest_order; ++k) {
             const bool in_ladder = static_cast<float>(k) <= c.N;
             const bool capacitor = (k % 2 == 1) == c.capacitor_at_odd;
             EXPECT_EQ(s.C[k] != untouched, in_ladder && capacitor) << "C at " << k;
@@ -187,7 +187,7 @@ TEST(ElementStep, ScalesWithFrequencyAndResistance) {
     EXPECT_FLOAT_EQ(s.C[1], s.C[3]);
 }
 
-TEST(ElementStep, FormFollowsTheParityOfTheOrder) {
+TEST(ElementStep, FormFollowsTheParityAndTerminationTheType) {
     struct Case {
         float N, T;
         LadderForm form;
@@ -198,7 +198,10 @@ TEST(ElementStep, FormFollowsTheParityOfTheOrder) {
         DesignState s = named_order(1000, 2000, c.N);
         s.R = 50;
         s.T = c.T;
-        EXPECT_EQ(compute_element_values(s), c.form) << "N " << c.N << " T " << c.T;
+        const Ladder ladder = compute_element_values(s);
+        EXPECT_EQ(ladder.form, c.form) << "N " << c.N << " T " << c.T;
+        EXPECT_EQ(ladder.termination, c.T == 2 ? Termination::extreme : Termination::equal)
+            << "N " << c.N << " T " << c.T;
     }
 }
 

@@ -36,11 +36,11 @@ DesignState order_named(float FC, float Amax, float N, float FS) {
 }
 
 // A whole design up to the ladder, as the dialogue runs it.
-DesignState ladder(float FC, float Amax, float N, float R, float T, LadderCase* chosen = nullptr) {
+DesignState ladder(float FC, float Amax, float N, float R, float T, Ladder* chosen = nullptr) {
     DesignState s = order_named(FC, Amax, N, 2 * FC);
     s.R = R;
     s.T = T;
-    const LadderCase c = element_step(s);
+    const Ladder c = compute_element_values(s);
     if (chosen != nullptr) *chosen = c;
     return s;
 }
@@ -131,40 +131,42 @@ TEST(PrototypeValues, MatchTheTabulatedChebyshevLadders) {
     };
     for (const Case& c : cases) {
         DesignState s = order_named(1000, 0.5f, c.N, 2000);
-        s.T = c.T;
-        prototype_values(s);
+        prototype_values(s, c.T == 2 ? Termination::extreme : Termination::equal);
         for (std::size_t k = 1; k <= c.G.size(); ++k) {
             EXPECT_NEAR(s.G[k], c.G[k - 1], 0.0001) << "N " << c.N << " T " << c.T << " k " << k;
         }
     }
 }
 
-TEST(ElementStep, ChoosesTheLadderByTerminationAndParity) {
+TEST(ElementValues, ChoosesTheLadderByTerminationAndParity) {
     struct Case {
         float T;
         float N;
-        LadderCase expected;
+        Ladder expected;
     };
+    constexpr Ladder extreme_l_first{Termination::extreme, LadderForm::l_first};
+    constexpr Ladder extreme_c_first{Termination::extreme, LadderForm::c_first};
+    constexpr Ladder equal_c_first{Termination::equal, LadderForm::c_first};
+    constexpr Ladder equal_l_first{Termination::equal, LadderForm::l_first};
     const Case cases[] = {
-        {2, 2, LadderCase::extreme_l_first}, {2, 20, LadderCase::extreme_l_first},
-        {2, 1, LadderCase::extreme_c_first}, {2, 5, LadderCase::extreme_c_first},
-        {1, 1, LadderCase::equal_c_first},   {1, 3, LadderCase::equal_c_first},
-        {1, 4, LadderCase::equal_l_first},   {1, 20, LadderCase::equal_l_first},
+        {2, 2, extreme_l_first}, {2, 20, extreme_l_first},
+        {2, 1, extreme_c_first}, {2, 5, extreme_c_first},
+        {1, 1, equal_c_first},   {1, 3, equal_c_first},
+        {1, 4, equal_l_first},   {1, 20, equal_l_first},
     };
     for (const Case& c : cases) {
-        LadderCase chosen{};
+        Ladder chosen{};
         const DesignState s = ladder(1000, 0.5f, c.N, 50, c.T, &chosen);
-        EXPECT_EQ(chosen, c.expected) << "T " << c.T << " N " << c.N;
-        EXPECT_EQ(s.T, c.T) << "T is restored after the equal-termination pass";
+        EXPECT_TRUE(chosen == c.expected) << "T " << c.T << " N " << c.N;
+        EXPECT_EQ(s.T, c.T) << "the accepted T is an input the element step leaves alone";
     }
 }
 
 // An extreme-termination ladder is scaled from its own values before G is made again for
 // the equal-termination delay.
-TEST(ElementStep, ScalesExtremeTerminationValuesBeforeTheDelayPass) {
+TEST(ElementValues, ScalesExtremeTerminationValuesBeforeTheDelayPass) {
     DesignState extreme_g = order_named(1000, 0.5f, 3, 2000);
-    extreme_g.T = 2;
-    prototype_values(extreme_g);
+    prototype_values(extreme_g, Termination::extreme);
 
     const DesignState s = ladder(1000, 0.5f, 3, 50, 2);
     EXPECT_FLOAT_EQ(s.C[1], extreme_g.G[1] * s.CS);
@@ -173,7 +175,7 @@ TEST(ElementStep, ScalesExtremeTerminationValuesBeforeTheDelayPass) {
     EXPECT_NEAR(s.G[1], 1.5963, 0.0001) << "G holds the equal-termination set afterwards";
 }
 
-TEST(ElementStep, FirstOrderIsOneCapacitor) {
+TEST(ElementValues, FirstOrderIsOneCapacitor) {
     const DesignState equal = ladder(1000, 0.5f, 1, 50, 1);
     EXPECT_EQ(equal.A[1], 1.0f);
     EXPECT_FLOAT_EQ(equal.C[1], 2 * equal.CS / equal.GAM);
@@ -182,12 +184,12 @@ TEST(ElementStep, FirstOrderIsOneCapacitor) {
     EXPECT_FLOAT_EQ(extreme.C[1], extreme.CS / extreme.GAM);
 }
 
-TEST(ElementStep, EvenEqualTerminationNeedsTheLoadResistance) {
+TEST(ElementValues, EvenEqualTerminationNeedsTheLoadResistance) {
     const DesignState s = ladder(1000, 0.5f, 4, 50, 1);
     EXPECT_NEAR(s.RL / s.R, 1.9841, 0.0001);
 }
 
-TEST(ElementStep, DelayIsThatOfTheEqualTerminationLadder) {
+TEST(ElementValues, DelayIsThatOfTheEqualTerminationLadder) {
     for (float N : {1.0f, 3.0f, 4.0f, 20.0f}) {
         const DesignState equal = ladder(1000, 0.5f, N, 50, 1);
         const DesignState extreme = ladder(1000, 0.5f, N, 50, 2);
@@ -196,14 +198,14 @@ TEST(ElementStep, DelayIsThatOfTheEqualTerminationLadder) {
     }
 }
 
-TEST(ElementStep, RepeatedDesignGivesTheSameDelay) {
+TEST(ElementValues, RepeatedDesignGivesTheSameDelay) {
     // The design state is not cleared between designs: the delay sum starts from 0 anew.
     DesignState s = order_named(1000, 0.5f, 4, 2000);
     s.R = 50;
     s.T = 2;
-    element_step(s);
+    compute_element_values(s);
     const float first = s.TD;
-    element_step(s);
+    compute_element_values(s);
     EXPECT_EQ(s.TD, first);
 }
 

@@ -19,7 +19,7 @@ DesignState design(float Amax, float N, float T) {
     eqriplp::order_and_attenuation(s);
     s.R = 50;
     s.T = T;
-    eqriplp::element_step(s);
+    eqriplp::compute_element_values(s);
     return s;
 }
 

@@ -1,0 +1,24 @@
+#include "lowpass/report.h"
+
+#include "console/number_display.h"
+
+namespace lowpass {
+
+using console::end_line;
+using console::print_text;
+using console::same_line;
+
+void print_attenuation_line(float AS, std::string_view unit, float N) {
+    print_text("ATTENUATION OF THIS LOWPASS AT (FS) WILL BE: ", same_line);
+    console::print_number(AS, same_line);
+    print_text(unit, same_line);
+    print_text("  N= ", same_line);
+    console::print_number(N, end_line);
+}
+
+void print_delay_line(float TD) {
+    print_text("ZERO FREQUENCY GROUP TIME DELAY IN SECONDS = ", same_line);
+    console::print_with_template("###.###^^^^", TD, end_line);
+}
+
+}  // namespace lowpass
