@@ -23,6 +23,22 @@ double cosine_series(double x);
 
 // K(m). Throws DesignRefused for a modulus so small that the iteration would outrun its
 // tables (it never ends for such moduli).
+//
+// Accuracy, measured against the arithmetic-geometric mean in long double (relative error,
+// largest over the range; K always comes out a little low). The truncated cosine series of
+// the last amplitude sets the error, and it grows as the modulus nears 1:
+//
+//     modulus m                 relative error of K
+//     3E-17 to 0.9              below 2.5E-10
+//     0.9 to 0.99               below 5E-10
+//     0.99 to 0.999             below 3.5E-9
+//     0.999 to 0.9999           below 3E-8
+//     0.9999 to 0.99999         below 3E-7
+//     0.99999 to 0.999999       below 2.5E-6
+//     closer to 1               K saturates: 13.61 at m = 1, where the integral is infinite
+//
+// The saturation is what limits the discrimination a design may ask for: the complementary
+// discrimination modulus of a 100 dB filter lies within 5E-11 of 1.
 double complete_elliptic_k(double m, double PI);
 
 // sn(u, k) for the modulus k of the design, from its KK, KP and PI.

@@ -137,7 +137,7 @@ void scale_l_first(DesignState& s) { lowpass::scale_l_first(s.N, s.G, s.LS, s.CS
 void scale_c_first(DesignState& s) { lowpass::scale_c_first(s.N, s.G, s.LS, s.CS, s.L, s.C); }
 
 Ladder compute_element_values(DesignState& s) {
-    // Fault reports name this step element_step, as eqriplp has always printed it.
+    // A fault here is reported in element_step: the name of this step in eqriplp's reports.
     console::FaultScope scope{"element_step"};
     const Ladder ladder = lowpass::ladder_for(s.N, s.T);
     prototype_values(s, ladder.termination);

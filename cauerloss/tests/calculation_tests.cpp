@@ -6,6 +6,7 @@
 #include "cauerloss/elliptic_design.h"
 #include "cauerloss/elliptic_functions.h"
 #include "cauerloss/loss_calculations.h"
+#include "cauerloss/tests/reference_k.h"
 #include "console/checked_math.h"
 
 namespace cauerloss {
@@ -46,38 +47,37 @@ TEST(WorkedExample, DegreePolesAndLoss) {
     EXPECT_NEAR(loss_at(d, 1500), 50.61, 0.005);
 }
 
-// The reference is the arithmetic-geometric mean, a method independent of the Landen steps.
-long double reference_k(long double m) {
-    long double a = 1;
-    long double b = std::sqrt(1 - m * m);
-    for (int i = 0; i < 40; ++i) {
-        const long double mean = (a + b) / 2;
-        b = std::sqrt(a * b);
-        a = mean;
-    }
-    return 3.141592653589793238462643383279502884L / (2 * a);
-}
-
-TEST(CompleteEllipticK, AgreesWithReferenceOverTheUsableRange) {
-    struct Case {
-        double m;
-        double relative_tolerance;
+// The accuracy table of complete_elliptic_k's header, row by row: the largest relative
+// error over moduli spread across each range (log-spaced in the first, which spans decades).
+TEST(CompleteEllipticK, MeetsTheAccuracyTableOfItsHeader) {
+    struct Row {
+        double from, to;
+        double bound;
     };
-    // Up to 0.99 the series are accurate to 5E-10; nearer 1 the truncated cosine series of
-    // the last amplitude dominates the error.
-    const Case cases[] = {
-        {1E-15, 5E-10}, {1E-9, 5E-10}, {1E-3, 5E-10},   {0.1, 5E-10},    {0.5, 5E-10},
-        {0.7071067811865476, 5E-10},   {0.9, 5E-10},    {0.99, 5E-10},   {0.999, 5E-9},
-        {0.999999, 2.5E-6},
+    const Row table[] = {
+        {3E-17, 0.9, 2.5E-10},   {0.9, 0.99, 5E-10},       {0.99, 0.999, 3.5E-9},
+        {0.999, 0.9999, 3E-8},   {0.9999, 0.99999, 3E-7},  {0.99999, 0.999999, 2.5E-6},
     };
     const double PI = compute_pi();
-    for (const Case& c : cases) {
-        const long double reference = reference_k(c.m);
-        EXPECT_NEAR(static_cast<double>(complete_elliptic_k(c.m, PI) / reference), 1, c.relative_tolerance) << "m = " << c.m;
+    for (const Row& row : table) {
+        const bool by_decades = row.to / row.from > 100;
+        double largest = 0;
+        for (int i = 0; i <= 400; ++i) {
+            const double t = i / 400.0;
+            const double m = by_decades ? row.from * std::pow(row.to / row.from, t)
+                                        : row.from + (row.to - row.from) * t;
+            const long double want = reference::k(m);
+            const double error = static_cast<double>(std::fabs((complete_elliptic_k(m, PI) - want) / want));
+            largest = std::fmax(largest, error);
+        }
+        EXPECT_LT(largest, row.bound) << row.from << " to " << row.to;
+        // The bound is the measured figure rounded up, not a loose ceiling.
+        EXPECT_GT(largest, row.bound / 4) << row.from << " to " << row.to;
     }
 }
 
 TEST(CompleteEllipticK, ModulusOneEndsWithALargeFiniteValue) {
+    // The saturation of the table's last row.
     EXPECT_NEAR(complete_elliptic_k(1, compute_pi()), 13.61, 0.005);
 }
 

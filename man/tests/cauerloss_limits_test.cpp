@@ -1,31 +1,19 @@
 // cauerloss: how far its complete elliptic integral can be trusted, and what that does to the
-// degree it prints. The reference is the arithmetic-geometric mean in long double, which
-// converges quadratically for every modulus below 1 and shares nothing with the program's
-// Landen routine.
+// degree it prints, against the arithmetic-geometric mean of cauerloss's own tests.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "cauerloss/elliptic_design.h"
 #include "cauerloss/elliptic_functions.h"
 #include "cauerloss/loss_calculations.h"
+#include "cauerloss/tests/reference_k.h"
 
 namespace {
 
 using namespace cauerloss;
 
-// K for the modulus whose complement is mc: pi / (2 AGM(1, mc)).
-long double reference_k(long double mc) {
-    long double a = 1;
-    long double b = mc;
-    for (int i = 0; i < 40 && a != b; ++i) {
-        const long double mean = (a + b) / 2;
-        b = std::sqrt(a * b);
-        a = mean;
-    }
-    return std::numbers::pi_v<long double> / (2 * a);
-}
+using reference::k_of_complement;
 
 // The discrimination in dB is 20 log10 L, with L as the degree step forms it from AMAX and
 // AMIN; the complementary discrimination modulus sqrt(1 - 1/L^2) is then the one whose
@@ -37,7 +25,7 @@ double program_k_at_discrimination(double dB) {
 }
 
 double true_k_at_discrimination(double dB) {
-    return static_cast<double>(reference_k(std::pow(10.0L, -dB / 20)));
+    return static_cast<double>(k_of_complement(std::pow(10.0L, -dB / 20)));
 }
 
 TEST(CauerlossLimits, TheIntegralSaturatesNear13_61) {
@@ -79,8 +67,8 @@ EllipticDesign filter(float AMAX, float AMIN, float FB, float FH) {
 float needed_degree(const EllipticDesign& d) {
     const long double L = d.L;
     const long double S = d.S;
-    const long double discrimination = reference_k(1 / L) / reference_k(std::sqrt(1 - 1 / (L * L)));
-    const long double selectivity = reference_k(std::sqrt(1 - 1 / (S * S))) / reference_k(1 / S);
+    const long double discrimination = k_of_complement(1 / L) / k_of_complement(std::sqrt(1 - 1 / (L * L)));
+    const long double selectivity = k_of_complement(std::sqrt(1 - 1 / (S * S))) / k_of_complement(1 / S);
     return static_cast<float>(std::floor(discrimination * selectivity) + 1);
 }
 
