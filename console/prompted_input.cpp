@@ -93,7 +93,8 @@ void ask(std::string_view prompt, Parse parse) {
 }  // namespace
 
 void clear_screen() {
-    if (terminal::output_is_terminal()) terminal::write("\x1b[H\x1b[2J");
+    if (terminal::output_is_terminal() && !terminal::output_is_plain_terminal())
+        terminal::write("\x1b[H\x1b[2J");
     screen::home();
 }
 

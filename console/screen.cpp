@@ -31,6 +31,16 @@ void end_line() {
 void home() { current_column = 1; }
 
 void erase_back() {
+    if (terminal::output_is_plain_terminal()) {
+        // Without cursor sequences only the backspace is left, and it cannot climb to the
+        // line above: a character erased there stays shown, though it is gone from the reply,
+        // and the cursor stays where it really is.
+        if (current_column > 1) {
+            terminal::write("\b \b");
+            --current_column;
+        }
+        return;
+    }
     if (current_column > width) {
         // The cursor waits in the last column for the wrap: blank that cell and stand on it.
         terminal::write("\x1b[80G \x1b[80G");

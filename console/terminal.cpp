@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -25,6 +27,7 @@ struct State {
     bool memory = false;
     bool input_terminal = false;
     bool output_terminal = false;
+    bool output_plain = false;
     bool raw_mode = false;
     termios saved{};
 
@@ -40,6 +43,13 @@ State state;
 
 int signal_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t interrupted = 0;
+
+// What TERM says of the terminal on stdout: a dumb terminal, or none named, shows escape
+// sequences as litter instead of acting on them.
+bool term_takes_escapes() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
 
 void restore_terminal_mode() {
     if (state.raw_mode) {
@@ -169,6 +179,7 @@ void open_process() {
     interrupted = 0;
     state.input_terminal = isatty(STDIN_FILENO) == 1;
     state.output_terminal = isatty(STDOUT_FILENO) == 1;
+    state.output_plain = state.output_terminal && !term_takes_escapes();
     install_signal_handlers();
     if (state.input_terminal) enter_raw_mode();
     state.output.reserve(flush_size + 4096);
@@ -190,6 +201,7 @@ std::string close() {
 
 bool input_is_terminal() { return state.input_terminal; }
 bool output_is_terminal() { return state.output_terminal; }
+bool output_is_plain_terminal() { return state.output_plain; }
 
 void write(std::string_view bytes) {
     state.output.append(bytes);

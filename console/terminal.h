@@ -31,6 +31,9 @@ std::string close();                                  // flush, restore; the mem
 
 bool input_is_terminal();
 bool output_is_terminal();
+// A terminal that cannot take escape sequences: TERM is dumb, empty or not set. It gets
+// neither the clear-screen nor the erase sequences; a pipe is never one.
+bool output_is_plain_terminal();
 
 void write(std::string_view bytes);                   // buffered, no column accounting
 void flush();

@@ -11,7 +11,8 @@ namespace lcladder_test {
 
 class PtySession {
 public:
-    explicit PtySession(const std::vector<std::string>& argv);
+    // The program sees TERM as given; nullptr runs it with no TERM at all.
+    explicit PtySession(const std::vector<std::string>& argv, const char* term = "xterm");
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

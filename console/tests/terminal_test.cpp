@@ -31,6 +31,23 @@ TEST(Terminal, LineEditorEchoesEditsAsTyped) {
     EXPECT_EQ(s.output().rfind("\x1b[H\x1b[2J", 0), 0u);
 }
 
+// A terminal that takes no escape sequences is not cleared, and an erase is a backspace on
+// the cursor's line only: across the wrap of a long reply the cursor cannot go up.
+TEST(Terminal, PlainTerminalGetsNoEscapeSequences) {
+    for (const char* term : {"dumb", "", static_cast<const char*>(nullptr)}) {
+        const std::string name = term == nullptr ? "no TERM" : std::string("TERM=") + term;
+        PtySession s({probe}, term);
+        ASSERT_TRUE(s.wait_for("NUMBER? ")) << name;
+        s.send("19\x7f");
+        ASSERT_TRUE(s.wait_for("19\b \b")) << name;
+        // 72 digits fill the line after the prompt; the next erases stand at the wrap.
+        s.send("\x15" + std::string(73, '7') + "\x7f\x7f\x7f" "\r");
+        ASSERT_TRUE(s.wait_for("VALUE= ")) << name;
+        EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << name << ": " << s.output();
+        EXPECT_EQ(s.output().rfind("NUMBER? ", 0), 0u) << name;
+    }
+}
+
 TEST(Terminal, ReplyLimitRingsTheBell) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
