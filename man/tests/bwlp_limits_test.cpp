@@ -13,12 +13,7 @@ using bwlp::DesignState;
 using man_limits::Ladder;
 
 DesignState design(float FS, float N, float T) {
-    DesignState s{.FC = 1000, .answer = "Y", .N = N, .FS = FS};
-    bwlp::order_and_attenuation(s);
-    s.R = 50;
-    s.T = T;
-    bwlp::compute_element_values(s);
-    return s;
+    return man_limits::all_pole_design(DesignState{.FC = 1000, .answer = "Y", .N = N, .FS = FS}, T);
 }
 
 // Equal termination closes with R, extreme termination is open.

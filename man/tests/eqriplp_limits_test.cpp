@@ -15,12 +15,8 @@ using eqriplp::DesignState;
 using man_limits::Ladder;
 
 DesignState design(float Amax, float N, float T) {
-    DesignState s{.FC = 1000, .Amax = Amax, .answer = "Y", .N = N, .FS = 2000};
-    eqriplp::order_and_attenuation(s);
-    s.R = 50;
-    s.T = T;
-    eqriplp::compute_element_values(s);
-    return s;
+    return man_limits::all_pole_design(
+        DesignState{.FC = 1000, .Amax = Amax, .answer = "Y", .N = N, .FS = 2000}, T);
 }
 
 // Equal termination closes with R (odd) or RL (even), extreme termination is open.

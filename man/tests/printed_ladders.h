@@ -48,6 +48,17 @@ Ladder lowpass_ladder(int n, const Table& L, const Table& C, long double source,
     return ladder;
 }
 
+// A named-order design of eqriplp or bwlp at 50 ohms, run as its dialogue runs it: the two
+// designers name their steps alike.
+template <class DesignState>
+DesignState all_pole_design(DesignState s, float T) {
+    order_and_attenuation(s);
+    s.R = 50;
+    s.T = T;
+    compute_element_values(s);
+    return s;
+}
+
 // The figures compared with printed ones: the loss in dB at f Hz (against the available
 // power, or the open-circuit voltage at DC for an open far end), and the delay at DC in s.
 inline double loss_db(const Ladder& ladder, long double f) {
