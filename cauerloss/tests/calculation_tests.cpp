@@ -6,21 +6,11 @@
 #include "cauerloss/elliptic_design.h"
 #include "cauerloss/elliptic_functions.h"
 #include "cauerloss/loss_calculations.h"
-#include "cauerloss/tests/reference_k.h"
+#include "cauerloss/tests/design_fixture.h"
 #include "console/checked_math.h"
 
 namespace cauerloss {
 namespace {
-
-EllipticDesign design_for(float AMAX, float AMIN, float FB, float FH) {
-    EllipticDesign d;
-    d.PI = compute_pi();
-    d.AMAX = AMAX;
-    d.AMIN = AMIN;
-    d.FB = FB;
-    d.FH = FH;
-    return d;
-}
 
 // Degree, poles and normalisation, as the program runs them for one filter.
 std::vector<float> design_filter(EllipticDesign& d) {

@@ -7,7 +7,7 @@
 #include "cauerloss/elliptic_design.h"
 #include "cauerloss/elliptic_functions.h"
 #include "cauerloss/loss_calculations.h"
-#include "cauerloss/tests/reference_k.h"
+#include "cauerloss/tests/design_fixture.h"
 
 namespace {
 
@@ -50,12 +50,7 @@ TEST(CauerlossLimits, TheIntegralFallsLowAsTheDiscriminationGrows) {
 }
 
 EllipticDesign filter(float AMAX, float AMIN, float FB, float FH) {
-    EllipticDesign d;
-    d.PI = compute_pi();
-    d.AMAX = AMAX;
-    d.AMIN = AMIN;
-    d.FB = FB;
-    d.FH = FH;
+    EllipticDesign d = design_for(AMAX, AMIN, FB, FH);
     compute_degree(d);
     compute_loss_poles(d, [](float) {});
     normalise_loss(d);
