@@ -84,9 +84,9 @@ TEST(Asking, EndOfInputEndsTheProgramQuietly) {
 
 void key_loop() {
     for (;;) {
-        const int code = console::wait_for_key({13, '1', 'Q', 'q'});
+        const int code = console::wait_for_key({console::enter_key, '1', 'Q', 'q'});
         console::print_number(static_cast<float>(code), console::end_line);
-        if (code != 13 && code != '1') console::end_program();
+        if (code != console::enter_key && code != '1') console::end_program();
     }
 }
 
