@@ -6,7 +6,7 @@
 #include <map>
 #include <string_view>
 
-#include "console/prompted_input.h"
+#include "console/reply_rules.h"
 
 namespace laddersim {
 
