@@ -4,11 +4,13 @@
 
 namespace console {
 
-namespace fault {
 // The operation is taken now: the scopes unwind on the way to the report.
-void overflow() { throw Fault{"Overflow", FaultScope::current()}; }
-void division_by_zero() { throw Fault{"Division by zero", FaultScope::current()}; }
-void illegal_function_call() { throw Fault{"Illegal function call", FaultScope::current()}; }
+void report_fault(const char* message) { throw Fault{message, FaultScope::current()}; }
+
+namespace fault {
+void overflow() { report_fault("Overflow"); }
+void division_by_zero() { report_fault("Division by zero"); }
+void illegal_function_call() { report_fault("Illegal function call"); }
 void not_finite(ext value) {
     if (std::isnan(value)) illegal_function_call();
     overflow();

@@ -38,8 +38,12 @@ struct Fault {
     const char* operation;
 };
 
+// Raises the Fault of the message for the operation in progress; the entry point prints it
+// on a line of its own and ends the program.
+[[noreturn]] void report_fault(const char* message);
+
 namespace fault {
-// Each throws the Fault for the operation in progress; they never return.
+// Each raises its Fault through report_fault; they never return.
 [[noreturn]] void overflow();
 [[noreturn]] void division_by_zero();
 [[noreturn]] void illegal_function_call();

@@ -24,8 +24,8 @@ bool is_whole(float value);
 bool order_is_named(std::string_view answer);
 bool order_is_to_be_found(std::string_view answer);
 
-// How the order question comes back after a reply that the text rule refuses: with the
-// question again, or with "? " alone below it.
+// How the order question comes back after a reply that the text rule refuses ("Redo from
+// start"): with the question again, or as "? " alone.
 enum class Reask { with_question, marker_only };
 
 // Asks the order question until the answer is one of the four.
