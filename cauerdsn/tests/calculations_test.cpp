@@ -124,6 +124,28 @@ TEST(LadderSynthesis, EveryOrderGivesPolesInsideTheUnitIntervalAndASmallTestValu
     }
 }
 
+// The precision test is the relative difference of two long chains of roundings, so it shows
+// every extra rounding in its leading digits. These values come from an independent
+// re-computation that rounds each extended operation once (a power included, like a division)
+// and each store to its single or double; a power multiplied out by squaring prints 2.982629E-13
+// for the first design.
+TEST(LadderSynthesis, PrecisionTestTakesEachPowerAsOneOperation) {
+    struct Case {
+        double FC, FS;
+        float NZ, Amin;
+        const char* PT;
+    };
+    const Case cases[] = {
+        {0.740158921076, 0.741055654, 6, 14.7192f, "2.986173e-13"},
+        {1, 1.2, 3, 50, "3.423011e-14"},
+        {1, 1.2, 15, 200, "-6.478072e-05"},
+    };
+    for (const Case& c : cases) {
+        const DesignState s = synthesized(c.FC, c.FS, c.NZ, c.Amin);
+        EXPECT_TRUE(shows(s.PT, c.PT)) << c.NZ << " zeros: " << s.PT;
+    }
+}
+
 TEST(LadderSynthesis, OneZeroCopiesTheRowAndReportsNoStaleTestValue) {
     DesignState s = synthesized(1, 1.2, 3, 50);
     s.PT = 0.25f;  // left behind by an earlier design
