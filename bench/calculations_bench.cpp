@@ -57,10 +57,9 @@ void eqriplp_design(benchmark::State& state) {
 }
 BENCHMARK(eqriplp_design)->Arg(5)->Arg(20);
 
-// bwlp, whose ripple is always 3 dB: both runs name their order (the requirements would find
-// N = 7, which no run asks for).
+// bwlp, whose ripple is always 3 dB: N = 7 found, or the order named.
 void bwlp_design(benchmark::State& state) { all_pole_design<bwlp::DesignState>(state, 3, 7); }
-BENCHMARK(bwlp_design)->Arg(5)->Arg(20);
+BENCHMARK(bwlp_design)->Arg(7)->Arg(20);
 
 // cauerloss: the degree and poles of 0.5 dB up to 1 kHz and 40 dB from 1.5 kHz, then the
 // loss at ten frequencies.
