@@ -2,7 +2,7 @@
 // The response of a ladder: insertion loss, group delay, scattering parameters and the
 // impedances at its ends, at any frequency. The ladder is prepared once; each frequency then
 // costs one pass of the chain rule from the load back to the source, in long double, with the
-// derivative with respect to angular frequency carried along for the group delay.
+// derivative in angular frequency carried along for the group delay.
 
 #include <complex>
 #include <cstdint>
