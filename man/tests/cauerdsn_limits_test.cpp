@@ -112,10 +112,50 @@ TEST(CauerdsnLimits, TheRippleAtTheLimitVariesWidely) {
     EXPECT_NEAR(design(1, 2, 5, 67).Amax, 2.2e-11, 0.1e-11);
 }
 
-TEST(CauerdsnLimits, OneZeroNeverGivesANegativeValue) {
-    for (double FS : {1.01, 1.05, 1.2, 1.5, 2.0, 5.0})
-        for (float Amin = 0.5f; Amin <= 300; Amin += 0.5f)
-            ASSERT_FALSE(has_negative_element(design(1, FS, 1, Amin))) << "FS " << FS << ", " << Amin << " dB";
+// One zero turns negative only at a rejection far below any filter's, and below it at every
+// rejection. From FS/FC 1.2 outwards the limit is the rejection whose voltage ratio rounds to
+// exactly 1 as a single (20*log10(1 + 2^-24) dB): the ripple then prints 0. Closer edges raise
+// it. Both the low-pass and the high-pass form, up to 300 dB.
+TEST(CauerdsnLimits, OneZeroGivesANegativeValueOnlyBelowATinyRejection) {
+    struct Case {
+        double FS;
+        float highest_negative, lowest_positive;
+    };
+    const Case cases[] = {
+        {1.0001, 0.0246f, 0.0247f}, {1.01, 6.28e-4f, 6.30e-4f}, {1.05, 3.98e-5f, 3.99e-5f},
+        {1.2, 5.17e-7f, 5.19e-7f},  {2, 5.17e-7f, 5.19e-7f},    {5, 5.17e-7f, 5.19e-7f},
+    };
+    for (const Case& c : cases)
+        for (bool high_pass : {false, true}) {
+            const double FC = high_pass ? c.FS : 1, FS = high_pass ? 1 : c.FS;
+            SCOPED_TRACE(::testing::Message() << "FC " << FC << ", FS " << FS);
+            for (float Amin = c.highest_negative; Amin > 1e-9f; Amin /= 3)
+                ASSERT_TRUE(has_negative_element(design(FC, FS, 1, Amin))) << Amin << " dB";
+            for (float Amin = c.lowest_positive; Amin <= 300; Amin *= 1.01f)
+                ASSERT_FALSE(has_negative_element(design(FC, FS, 1, Amin))) << Amin << " dB";
+        }
+    EXPECT_EQ(design(1, 1.2, 1, 5e-7f).Amax, 0.0f);
+}
+
+// The precision test grows with the rejection and the number of zeros. Over the rejections
+// users type, 10 to 200 dB, for 2 to 15 zeros and FS/FC from 1.01 to 4: below 1E-10 up to
+// 50 dB, below 1E-7 up to 100 dB, about 1E-3 at 200 dB.
+TEST(CauerdsnLimits, ThePrecisionTestGrowsWithTheRejection) {
+    struct Band {
+        float lowest, highest;
+        double bound, largest = 0;
+    };
+    Band bands[] = {{10, 50, 1e-10}, {50.5f, 100, 1e-7}, {100.5f, 200, 1e-2}};
+    for (float NZ = 2; NZ <= 15; ++NZ)
+        for (double FS : {1.01, 1.02, 1.05, 1.1, 1.2, 1.5, 2.0, 3.0, 4.0})
+            for (Band& band : bands)
+                for (float Amin = band.lowest; Amin <= band.highest; Amin += 0.5f)
+                    band.largest = std::max(band.largest, std::fabs(double{design(1, FS, NZ, Amin).PT}));
+    for (const Band& band : bands) {
+        SCOPED_TRACE(::testing::Message() << band.lowest << " to " << band.highest << " dB");
+        EXPECT_LT(band.largest, band.bound);
+        EXPECT_GT(band.largest, band.bound / 10) << "the quoted figure is the size, not only a bound";
+    }
 }
 
 }  // namespace
