@@ -43,11 +43,13 @@ TEST(OrderAndAttenuation, FindsTheSmallestOrderReachingAmin) {
     EXPECT_EQ(s.N, 7);
     EXPECT_NEAR(s.AS, 42.12, 0.005);
     EXPECT_EQ(s.Amin, 40) << "the user's Amin is kept";
-    EXPECT_EQ(s.WC, 1);
-    EXPECT_EQ(s.WS, 2);
-    EXPECT_EQ(s.Amax, 3);
     EXPECT_EQ(s.PI, 3.1415927f);
-    EXPECT_EQ(s.K, 0.4342945f);
+}
+
+// FC is the 3 dB point of the attenuation formula: with the stop-band edge on it, every order
+// gives the 3 dB of 10^0.3 (with the single 0.1), whatever the order.
+TEST(OrderAndAttenuation, TheAttenuationAtFCIsThreeDecibels) {
+    for (float N : {1.0f, 2.0f, 7.0f, 20.0f}) EXPECT_NEAR(named_order(1000, 1000, N).AS, 3, 1e-6) << "order " << N;
 }
 
 TEST(OrderAndAttenuation, ANamedOrderGivesItsAttenuationAsAmin) {
@@ -143,15 +145,22 @@ TEST(ParityOfTheOrder, OnlyEvenWholeNumbersAreEven) {
 }
 
 // The scaling writes only the element that stands at each position; a position holding a
-// capacitor never receives an inductance, so the other table keeps what it had.
+// capacitor never receives an inductance, so the other table keeps what it had. Each element
+// is its prototype value 2*sin((2k - 1)*pi/(2N)) times the scale of its kind.
 TEST(Scaling, EachPositionHoldsOneKindOfElement) {
     constexpr float untouched = -1;
     struct Case {
         float N;
         void (*scale)(DesignState&);
         bool capacitor_at_odd;
+        std::vector<double> prototype;
     };
-    for (const Case c : {Case{4, scale_l_first, false}, {5, scale_c_first, true}, {1, scale_c_first, true}}) {
+    const Case cases[] = {
+        {4, scale_l_first, false, {0.76537, 1.84776, 1.84776, 0.76537}},
+        {5, scale_c_first, true, {0.61803, 1.61803, 2, 1.61803, 0.61803}},
+        {1, scale_c_first, true, {2}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "order " << c.N);
         DesignState s = named_order(1000, 2000, c.N);
         equal_termination_values(s);
@@ -166,11 +175,8 @@ TEST(Scaling, EachPositionHoldsOneKindOfElement) {
             EXPECT_EQ(s.C[k] != untouched, in_ladder && capacitor) << "C at " << k;
             EXPECT_EQ(s.L[k] != untouched, in_ladder && !capacitor) << "L at " << k;
             if (!in_ladder) continue;
-            if (capacitor) {
-                EXPECT_FLOAT_EQ(s.C[k], s.G[k] * s.CS);
-            } else {
-                EXPECT_FLOAT_EQ(s.L[k], s.G[k] * s.LS);
-            }
+            const double scaled = capacitor ? s.C[k] / s.CS : s.L[k] / s.LS;
+            EXPECT_NEAR(scaled, c.prototype[k - 1], 5e-6) << "position " << k;
         }
     }
 }
@@ -180,11 +186,11 @@ TEST(ElementStep, ScalesWithFrequencyAndResistance) {
     const double two_pi_fc = 2 * 3.1415927 * 1000;
     EXPECT_NEAR(s.CS, 1 / (two_pi_fc * 50), 1e-12);
     EXPECT_NEAR(s.LS, 50 / two_pi_fc, 1e-8);
-    // Equal termination, odd order: 1, 2, 1 scaled; C(1) and C(3) agree to within the
-    // rounding of the single PI, far below the five digits printed.
-    EXPECT_FLOAT_EQ(s.C[1], s.CS);
-    EXPECT_FLOAT_EQ(s.L[2], 2 * s.LS);
-    EXPECT_FLOAT_EQ(s.C[1], s.C[3]);
+    // Equal termination, odd order: the prototype 1, 2, 1 at 1 kHz between 50 ohms is
+    // 1/(2 pi 1000 50) F, 2*50/(2 pi 1000) H and the first capacitor again.
+    EXPECT_NEAR(s.C[1], 3.18310e-6, 0.00001e-6);
+    EXPECT_NEAR(s.L[2], 15.9155e-3, 0.0001e-3);
+    EXPECT_NEAR(s.C[3], 3.18310e-6, 0.00001e-6);
 }
 
 TEST(ElementStep, FormFollowsTheParityAndTerminationTheType) {

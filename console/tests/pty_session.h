@@ -18,7 +18,7 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void send(std::string_view keys);
-    // Reads until the whole output so far contains the marker (after the given offset);
+    // Reads until the whole output so far contains the marker anywhere in it;
     // false on a timeout or when the program ended first.
     bool wait_for(std::string_view marker, int timeout_ms = 5000);
     // Waits for the program's end; its exit status, or -1 when killed or still running.

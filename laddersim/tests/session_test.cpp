@@ -116,7 +116,6 @@ TEST(Session, BadInputNamesTheProblemAndTheLine) {
     std::vector<std::string> no_dialogue(el.begin() + static_cast<long>(line_starting(el, "NOMINAL")), el.end());
 
     const BadInput cases[] = {
-        {"no report", "just some text\nand more\n", 0, ""},
         {"elliptic report cut in its drawing", joined(el, cap + 3), static_cast<int>(cap + 3),
          "truncated"},
         {"elliptic report without its precision line", joined(el, line_starting(el, "PRECISION")),
@@ -131,11 +130,14 @@ TEST(Session, BadInputNamesTheProblemAndTheLine) {
         {"a report without its dialogue", joined(no_dialogue, no_dialogue.size()), 0,
          "without the pass-band edge"},
     };
+    // Text without a report reads as no designs, not as an error: the command line says so.
+    EXPECT_TRUE(read("just some text\nand more\n").empty());
+
     for (const BadInput& b : cases) {
         SCOPED_TRACE(b.what);
         try {
             const auto designs = read(b.text);
-            EXPECT_TRUE(designs.empty() && std::string(b.message).empty()) << "accepted";
+            ADD_FAILURE() << "accepted as " << designs.size() << " designs";
         } catch (const InputError& error) {
             EXPECT_NE(std::string(error.what()).find(b.message), std::string::npos) << error.what();
             if (b.line) {
