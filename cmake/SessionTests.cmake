@@ -5,7 +5,8 @@
 #   add_session_tests(program folder [IN_PROCESS core_library header entry])
 #
 # With IN_PROCESS, every transcript also runs in-process through the program's entry
-# function (declared in header, linked from core_library), all in one test process.
+# function (declared in header, linked from core_library): each as its own test, and all of
+# them in turn in one test, which is one process under ctest.
 function(add_session_tests program folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "IN_PROCESS")
   file(GLOB inputs CONFIGURE_DEPENDS "${folder}/*.in")

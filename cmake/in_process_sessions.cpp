@@ -1,5 +1,7 @@
-// Every reviewed transcript of a program once more, in-process and one after another in the
-// same process: the program must keep nothing between runs, and a difference shows as a diff.
+// Every reviewed transcript of a program once more, in-process: each on its own, which shows a
+// difference as a diff, and all of them in turn in one process, forwards and then backwards,
+// so that each run follows others. The program must keep nothing between runs: a value left
+// behind by one session would change what a later one prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +39,22 @@ TEST_P(Transcript, InProcessRunPrintsIt) {
     input += ".in";
     transcript += ".out";
     EXPECT_EQ(console::run_in_process(PROGRAM_ENTRY, contents(input)), contents(transcript));
+}
+
+TEST(Transcripts, AllRunInTurnInOneProcess) {
+    std::vector<std::string> names = transcript_names();
+    ASSERT_GE(names.size(), 2u);
+    std::vector<std::string> order = names;
+    order.insert(order.end(), names.rbegin(), names.rend());
+    for (std::size_t run = 0; run < order.size(); ++run) {
+        const fs::path base = fs::path(SESSIONS_DIR) / order[run];
+        fs::path input = base, transcript = base;
+        input += ".in";
+        transcript += ".out";
+        EXPECT_TRUE(console::run_in_process(PROGRAM_ENTRY, contents(input)) == contents(transcript))
+            << order[run] << " differs as run " << run + 1 << " of " << order.size()
+            << (run == 0 ? "" : ", after " + order[run - 1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reviewed, Transcript, testing::ValuesIn(transcript_names()),
