@@ -79,6 +79,17 @@ void cauerloss_design(benchmark::State& state) {
 }
 BENCHMARK(cauerloss_design);
 
+// One checked power as the designs take it: a section pole of cauerdsn to the fourth power.
+// It sets the cost of the calculations that take one per section or per series term.
+void checked_power(benchmark::State& state) {
+    console::ext base = 0.7861936L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base);
+        benchmark::DoNotOptimize(console::checked_power(base, 4));
+    }
+}
+BENCHMARK(checked_power);
+
 }  // namespace
 
 BENCHMARK_MAIN();
