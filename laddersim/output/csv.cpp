@@ -1,0 +1,39 @@
+#include "laddersim/output/csv.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace laddersim {
+
+namespace {
+
+std::string cell(long double v) {
+    if (!std::isfinite(v)) return "";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.10Lg", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string csv_of(const Plot& plot) {
+    std::vector<const Curve*> columns;
+    for (const Curve& c : plot.main.curves)
+        if (!c.column.empty()) columns.push_back(&c);
+    std::string out = "frequency_Hz";
+    for (const Curve* c : columns) (out += ',') += c->column;
+    out += "\n";
+    if (columns.empty()) return out;
+    const std::vector<long double>& f = columns.front()->x;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        out += cell(f[k]);
+        for (const Curve* c : columns) {
+            out += ',';
+            if (k < c->y.size()) out += cell(c->y[k]);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace laddersim

@@ -1,0 +1,169 @@
+#include "laddersim/output/plot_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace laddersim {
+
+namespace {
+
+constexpr int columns = 72;  // and 7 for the loss labels: 79
+constexpr int label_columns = 7;
+constexpr int most_rows = 26;
+
+// The loss scale in whole rows: each row a fifth or a quarter of a round label step.
+struct Rows {
+    long double top = 0, row_db = 1, label_db = 5;
+    int count = 20;
+};
+
+Rows rows_for(long double least, long double bottom) {
+    Rows r;
+    r.label_db = round_step(bottom - std::min(0.0L, least), 6);
+    r.row_db = r.label_db / 5;
+    if ((bottom - std::min(0.0L, least)) / r.row_db > most_rows) r.row_db = r.label_db / 4;
+    // 0 dB heads the plot unless the loss lies a row or more below it (an open load's peak).
+    r.top = least < -r.row_db / 2 ? std::floor(least / r.label_db) * r.label_db : 0;
+    r.count = static_cast<int>(std::ceil((bottom - r.top) / r.row_db - 1e-9L));
+    return r;
+}
+
+// Items of a key, comma-separated, in lines of up to 79 columns.
+void print_key(std::ostream& out, const std::vector<std::string>& items) {
+    std::string line;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const std::string item = items[k] + (k + 1 < items.size() ? "," : "");
+        if (!line.empty() && line.size() + 1 + item.size() > 79) {
+            out << line << "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "  " : " ") + item;
+    }
+    if (!line.empty()) out << line << "\n";
+}
+
+}  // namespace
+
+void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
+    const Panel& p = plot.main;
+    std::vector<const Curve*> losses;
+    for (const Curve& c : p.curves)
+        if (c.side == Side::left) losses.push_back(&c);
+    long double least = 0;
+    for (const Curve* c : losses)
+        for (long double v : c->y)
+            if (std::isfinite(v)) least = std::min(least, v);
+    const Rows rows = rows_for(least, p.y.hi);
+
+    auto column_of = [&](long double f) {
+        return static_cast<int>(std::floor(axis_fraction(p.x, f) * columns * (1 - 1e-12L)));
+    };
+    // Row `count` holds what lies beyond the scale.
+    auto row_of = [&](long double db) {
+        if (std::isnan(db) || db >= rows.top + rows.count * rows.row_db) return rows.count;
+        return std::clamp(static_cast<int>(std::floor((db - rows.top) / rows.row_db)), 0, rows.count - 1);
+    };
+    std::vector<std::string> grid(static_cast<std::size_t>(rows.count + 1), std::string(columns, ' '));
+    auto cell = [&](int r, int c) -> char& {
+        return grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    };
+
+    // The printed ladder last, over the others.
+    bool beyond = false;
+    for (std::size_t k = losses.size(); k-- > 0;) {
+        const Curve& c = *losses[k];
+        const char mark = k == 0 ? '*' : 'o';
+        std::vector<int> top(columns, rows.count + 1), bottom(columns, -1);
+        for (std::size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
+            const int col = std::clamp(column_of(c.x[i]), 0, columns - 1);
+            const int r = row_of(c.y[i]);
+            top[static_cast<std::size_t>(col)] = std::min(top[static_cast<std::size_t>(col)], r);
+            bottom[static_cast<std::size_t>(col)] = std::max(bottom[static_cast<std::size_t>(col)], r);
+        }
+        for (int col = 0; col < columns; ++col) {
+            const int t = top[static_cast<std::size_t>(col)], b = bottom[static_cast<std::size_t>(col)];
+            if (b < 0) continue;
+            for (int r = t; r <= std::min(b, rows.count - 1); ++r) cell(r, col) = mark;
+            if (b == rows.count && k == 0) {
+                cell(rows.count, col) = 'v';
+                beyond = true;
+            }
+        }
+    }
+    // The mask in the cells the curves leave blank: a cell is outside the requirements when
+    // its middle is.
+    bool masked = false;
+    for (const Area& a : p.areas) {
+        if (a.x.size() < 2 || a.lower.empty() || a.upper.empty()) continue;
+        for (int col = 0; col < columns; ++col) {
+            const long double f = p.x.lo * std::pow(p.x.hi / p.x.lo, (col + 0.5L) / columns);
+            if (f < a.x.front() || f > a.x.back()) continue;
+            for (int r = 0; r < rows.count; ++r) {
+                const long double db = rows.top + (r + 0.5L) * rows.row_db;
+                if (db > a.lower.front() && db < a.upper.front() && cell(r, col) == ' ') {
+                    cell(r, col) = '.';
+                    masked = true;
+                }
+            }
+        }
+    }
+    std::string marks(columns, ' ');
+    for (const EdgeMark& e : p.edges) {
+        const int c = column_of(e.x);
+        if (c < 0 || c >= columns) continue;
+        for (int r = 0; r < rows.count; ++r)
+            if (cell(r, c) == ' ' || cell(r, c) == '.') cell(r, c) = ':';
+        marks[static_cast<std::size_t>(c)] = e.pass ? 'P' : 'S';
+    }
+
+    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{columns, true, 1, true});
+    out << "\n" << name << ": loss in dB against frequency in " << ticks.unit << " (log axis)\n\n";
+    const int label_every = static_cast<int>(std::lround(rows.label_db / rows.row_db));
+    for (int r = 0; r < rows.count; ++r) {
+        std::string label(label_columns - 1, ' ');
+        const long double v = rows.top + r * rows.row_db;
+        if (r % label_every == 0) {
+            const std::string t = tick_label(v);
+            label = std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t + ' ';
+        }
+        out << label << '|' << grid[static_cast<std::size_t>(r)] << "\n";
+    }
+    std::string off = grid[static_cast<std::size_t>(rows.count)];
+    std::replace(off.begin(), off.end(), 'o', ' ');
+    out << "  off |" << off << "\n";
+
+    // The labels centred under their ticks, kept within 79 columns and a blank apart.
+    std::string axis(columns, '-'), labels(label_columns + columns, ' ');
+    std::size_t free_from = 0;
+    for (const Tick& t : ticks.major) {
+        const int c = column_of(t.value * (1 + 1e-9L));
+        if (c < 0 || c >= columns) continue;
+        axis[static_cast<std::size_t>(c)] = '+';
+        const std::size_t at = std::min(label_columns + static_cast<std::size_t>(c) - t.label.size() / 2,
+                                        labels.size() - t.label.size());
+        if (at < free_from) continue;
+        labels.replace(at, t.label.size(), t.label);
+        free_from = at + t.label.size() + 1;
+    }
+    out << std::string(label_columns - 1, ' ') << '+' << axis << "\n";
+    out << std::string(label_columns, ' ') << marks << "\n";
+    while (!labels.empty() && labels.back() == ' ') labels.pop_back();
+    out << labels << "\n\n";
+
+    std::vector<std::string> key;
+    for (const EdgeMark& e : p.edges) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.7Lg", e.x / ticks.factor);
+        key.push_back(std::string(e.pass ? "P " : "S ") + e.name + ' ' + buf + ' ' + ticks.unit);
+    }
+    print_key(out, key);
+    key.clear();
+    for (std::size_t k = 0; k < losses.size(); ++k)
+        key.push_back((k == 0 ? "* " : "o ") + losses[k]->label);
+    if (masked) key.push_back(". outside the requirements");
+    if (beyond) key.push_back("v beyond the scale");
+    print_key(out, key);
+}
+
+}  // namespace laddersim

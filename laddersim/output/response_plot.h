@@ -1,0 +1,32 @@
+#pragma once
+// The plot of a ladder's response: loss and group delay over the view with the requirement as
+// a shaded mask, and the loss over each pass band on a scale of a few times the ripple.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "laddersim/figures/requirement.h"
+#include "laddersim/output/plot_model.h"
+
+namespace laddersim {
+
+// A response the plot draws: the ladder as printed, or one with its parts changed.
+struct Trace {
+    std::string parts;  // empty for the ladder as printed; "E12 parts" for one rounded to E12
+    std::function<long double(long double)> loss_db;  // of the frequency in hertz
+    std::function<long double(long double)> delay_s;
+};
+
+// The frequencies the plot covers and how many it samples, log-spaced, ends included.
+struct View {
+    long double from_hz = 1;
+    long double to_hz = 10;
+    int points = 601;
+};
+
+// The traces in order, the first being the ladder as printed.
+Plot response_plot(const std::string& title, const Requirement& requirement,
+                   const std::vector<Trace>& traces, const View& view);
+
+}  // namespace laddersim
