@@ -4,9 +4,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "laddersim/ladder/rounding.h"
+#include "laddersim/output/plot.h"
 
 namespace laddersim {
 
@@ -18,6 +20,10 @@ struct Options {
     std::optional<Series> series;
     std::optional<int> design;         // 1-based; all designs when empty
     std::optional<std::string> input;  // stdin when empty or "-"
+
+    // The view of the plots, and the data behind them.
+    PlotView view;
+    std::optional<std::string> csv;
 };
 
 struct UsageError : std::runtime_error {
@@ -28,5 +34,10 @@ struct UsageError : std::runtime_error {
 Options parse_command_line(const std::vector<std::string>& args);
 
 extern const char* const usage_text;
+
+// A frequency in hertz: a plain number or one with an SI suffix (p n u µ m k M G), such as
+// 10.7M, 455k or 2.5G, optionally followed by Hz. Empty when the text is not one finite
+// positive frequency.
+std::optional<long double> parse_frequency(std::string_view text);
 
 }  // namespace laddersim

@@ -12,7 +12,9 @@
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/output_file.h"
+#include "laddersim/output/csv.h"
 #include "laddersim/output/plot.h"
+#include "laddersim/output/plot_text.h"
 #include "laddersim/output/svg.h"
 #include "laddersim/output/table.h"
 #include "laddersim/session/session.h"
@@ -84,9 +86,13 @@ int run(int argc, char** argv) {
         if (n != first) out << "\n";
         print_figure_table(out, d, n, figures);
         if (r) print_rounded_table(out, figures, series);
-        if (o.plot) print_plot(out, d, n, r, series.c_str());
-        if (o.svg)
-            files.push_back({numbered ? numbered_name(*o.svg, n) : *o.svg, svg_plot(d, n, r, series.c_str())});
+        if (o.plot || o.svg || o.csv) {
+            // One plot for all three, so that the CSV holds the numbers the pictures show.
+            const Plot plot = design_plot(d, n, o.view, r, series);
+            if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
+            if (o.svg) files.push_back({numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot)});
+            if (o.csv) files.push_back({numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot)});
+        }
         if (o.spice)
             files.push_back({numbered ? numbered_name(*o.spice, n) : *o.spice,
                              spice_netlist(d, n, r ? *r : d.ladder, r ? series.c_str() : nullptr)});

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "laddersim/session/session.h"
+
 namespace laddersim {
 
 struct Band {
@@ -19,5 +21,10 @@ struct Requirement {
     long double slack_db = 0;  // allowance for the printed digits
     bool user_limits = false;  // --ripple-max / --stop-min replaced the report's own
 };
+
+// As the session's report states it: the ripple up to the pass-band edge, and from the
+// stop-band edge the rejection (cauerdsn) or Amin (eqriplp, bwlp), or where the dialogue asked
+// for no Amin (the order was given) the loss the report prints at that edge.
+Requirement requirement_of(const Design& design);
 
 }  // namespace laddersim

@@ -1,8 +1,11 @@
 #pragma once
-// The loss against frequency on a log axis: the span both plots share, and the text plot.
+// The plot of a design: the frequencies it covers by default, and the Plot that the SVG, the
+// text plot and the CSV are all drawn from.
 
-#include <ostream>
+#include <optional>
+#include <string>
 
+#include "laddersim/output/plot_model.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
@@ -14,14 +17,15 @@ struct Span {
 };
 Span frequency_span(const Design& design);
 
-// The loss scale in dB: top and bottom of the plots, a multiple of 40 dB apart.
-struct LossScale {
-    long double top_db, bottom_db;
+// What the command line asks of the view; an empty end is the span's.
+struct PlotView {
+    std::optional<long double> from_hz, to_hz;
+    int points = 601;
 };
-LossScale loss_scale(const Design& design);
 
-// A text plot within 80 columns; with a rounded ladder its loss is drawn beside the exact one.
-void print_plot(std::ostream& out, const Design& design, int number,
-                const Ladder* rounded = nullptr, const char* series_name = nullptr);
+// The loss and delay of the ladder as printed and, when given, with its parts rounded to the
+// named series (such as "E12"), against the requirement the report states.
+Plot design_plot(const Design& design, int number, const PlotView& view,
+                 const Ladder* rounded = nullptr, const std::string& series_name = "");
 
 }  // namespace laddersim

@@ -61,7 +61,7 @@ struct Panel {
     Axis x, y;
     std::optional<Axis> y2;  // on the right
     std::vector<Area> areas;
-    std::vector<Curve> curves;
+    std::vector<Curve> curves;  // the first drawn over the others
     std::vector<EdgeMark> edges;
 };
 

@@ -32,10 +32,16 @@ std::string fmt(long double v) {
     return buf;
 }
 
-std::vector<long double> log_grid(long double lo, long double hi, int points) {
+std::vector<long double> log_grid(long double lo, long double hi, int points,
+                                  const std::vector<long double>& also = {}) {
     std::vector<long double> f(static_cast<std::size_t>(points));
     for (int k = 0; k < points; ++k)
-        f[static_cast<std::size_t>(k)] = k == points - 1 ? hi : lo * std::pow(hi / lo, static_cast<long double>(k) / (points - 1));
+        f[static_cast<std::size_t>(k)] =
+            k == points - 1 ? hi : lo * std::pow(hi / lo, static_cast<long double>(k) / (points - 1));
+    for (long double a : also)
+        if (a > lo && a < hi) f.push_back(a);
+    std::sort(f.begin(), f.end());
+    f.erase(std::unique(f.begin(), f.end()), f.end());
     return f;
 }
 
@@ -89,21 +95,13 @@ std::vector<EdgeMark> edges(const Requirement& r, long double lo, long double hi
     return marks;
 }
 
-Axis frequency_axis(long double lo, long double hi) { return {"frequency", frequency_unit(), lo, hi, true, false}; }
+Axis frequency_axis(long double lo, long double hi) { return {"frequency", hertz_unit(), lo, hi, true, false}; }
 
 // A loss axis from the least loss (0 dB at the most) to `bottom`, with a little room above so
 // that a loss of 0 dB does not run along the frame.
 Axis loss_axis(long double least, long double bottom) {
     const long double top = std::min(0.0L, least);
     return {"loss", decibel_unit(), top - 0.04L * (bottom - top), bottom, false, true};
-}
-
-long double least_finite(const std::vector<Curve>& curves, long double start) {
-    long double m = start;
-    for (const Curve& c : curves)
-        for (long double v : c.y)
-            if (std::isfinite(v)) m = std::min(m, v);
-    return m;
 }
 
 Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Trace>& traces,
@@ -150,10 +148,9 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
     Plot plot;
     plot.title = title;
     Panel& m = plot.main;
-    const std::vector<long double> f = log_grid(view.from_hz, view.to_hz, view.points);
+    const std::vector<long double> f = log_grid(view.from_hz, view.to_hz, view.points, view.also_hz);
 
-    long double delay_most = 0;
-    std::vector<Curve> delays;
+    long double delay_most = 0, least_loss = 0;
     for (std::size_t k = 0; k < traces.size(); ++k) {
         const TraceStyle st = style_of(k);
         // Columns named after the first word of the parts: loss_E12_dB.
@@ -164,13 +161,14 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
         for (long double x : f) {
             loss.y.push_back(traces[k].loss_db(x));
             delay.y.push_back(traces[k].delay_s(x));
+            if (std::isfinite(loss.y.back())) least_loss = std::min(least_loss, loss.y.back());
             // The delay scale covers the pass bands and the transitions, not the spikes of
             // the stop bands.
             if (!inside_stop_band(r, x) && std::isfinite(delay.y.back()))
                 delay_most = std::max(delay_most, delay.y.back());
         }
         m.curves.push_back(std::move(loss));
-        delays.push_back(std::move(delay));
+        m.curves.push_back(std::move(delay));
     }
 
     // Room for the rejection, for the loss at the stop-band edges, and 30 dB beyond.
@@ -184,10 +182,9 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
                 }
     const long double bottom = std::min(std::ceil((need + 30) / 20) * 20, 200.0L);
     m.x = frequency_axis(view.from_hz, view.to_hz);
-    m.y = loss_axis(least_finite(m.curves, 0), bottom);
+    m.y = loss_axis(least_loss, bottom);
     const long double delay_top = delay_most > 0 ? delay_most * 1.15L : 1e-3L;
-    m.y2 = Axis{"group delay", delay_unit(), -0.04L * delay_top, delay_top, false, false};
-    m.curves.insert(m.curves.end(), delays.begin(), delays.end());
+    m.y2 = Axis{"group delay", second_unit(), -0.04L * delay_top, delay_top, false, false};
     m.areas = mask(r, view.from_hz, view.to_hz);
     m.edges = edges(r, view.from_hz, view.to_hz, true);
 

@@ -18,11 +18,13 @@ struct Trace {
     std::function<long double(long double)> delay_s;
 };
 
-// The frequencies the plot covers and how many it samples, log-spaced, ends included.
+// The frequencies the plot covers and how many it samples, log-spaced, ends included; the
+// frequencies `also_hz` within the view join the samples (a loss pole, to show its depth).
 struct View {
     long double from_hz = 1;
     long double to_hz = 10;
     int points = 601;
+    std::vector<long double> also_hz;
 };
 
 // The traces in order, the first being the ladder as printed.

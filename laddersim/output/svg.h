@@ -1,13 +1,14 @@
 #pragma once
-// The loss plot with the group delay, as an SVG document.
+// A Plot as an SVG document: the main panel with its band-edge labels, the detail panels below
+// it, and the legend. Every label is placed from the text's own extents, clear of the others
+// and inside the picture.
 
 #include <string>
 
-#include "laddersim/session/session.h"
+#include "laddersim/output/plot_model.h"
 
 namespace laddersim {
 
-std::string svg_plot(const Design& design, int number, const Ladder* rounded = nullptr,
-                     const char* series_name = nullptr);
+std::string svg_of(const Plot& plot);
 
 }  // namespace laddersim

@@ -8,8 +8,8 @@
 
 namespace laddersim {
 
-Unit frequency_unit() { return {"Hz", {{"m", 1e-3L}, {"", 1}, {"k", 1e3L}, {"M", 1e6L}, {"G", 1e9L}}}; }
-Unit delay_unit() { return {"s", {{"", 1}, {"m", 1e-3L}, {"µ", 1e-6L}, {"n", 1e-9L}}}; }
+Unit hertz_unit() { return {"Hz", {{"m", 1e-3L}, {"", 1}, {"k", 1e3L}, {"M", 1e6L}, {"G", 1e9L}}}; }
+Unit second_unit() { return {"s", {{"", 1}, {"m", 1e-3L}, {"µ", 1e-6L}, {"n", 1e-9L}}}; }
 Unit decibel_unit() { return {"dB", {{"", 1}}}; }
 
 std::string tick_label(long double v) {
@@ -89,14 +89,16 @@ bool labels_fit(const Ticks& t, const TickRoom& room, Position position) {
 Ticks linear_ticks(long double lo, long double hi, const Unit& unit, const TickRoom& room) {
     const double spacing = room.monospace ? 2 * room.font_size
                            : room.horizontal ? min_tick_spacing_px : min_stacked_spacing_px;
-    const int most = std::max(1, static_cast<int>(room.length_px / spacing));
     auto position = [&](long double v) { return static_cast<double>((v - lo) / (hi - lo)) * room.length_px; };
+    // The densest 1-2-5 step whose ticks stand far enough apart and whose labels fit.
+    const int most = std::max(1, static_cast<int>(room.length_px / spacing));
     Ticks t;
-    for (int intervals = most; intervals >= 1; --intervals) {
-        const long double step = round_step(hi - lo, intervals);
+    for (long double step = round_step(hi - lo, 4 * most), k = 0; k < 60; ++k,
+                     step = round_step(step * 1.01L, 1)) {
+        if (static_cast<double>(step / (hi - lo)) * room.length_px < spacing) continue;
         std::vector<long double> values;
-        for (long double k = std::ceil(lo / step - 1e-9L); k * step <= hi + step * 1e-9L; ++k)
-            values.push_back(k == 0 ? 0.0L : k * step);
+        for (long double i = std::ceil(lo / step - 1e-9L); i * step <= hi + step * 1e-9L; ++i)
+            values.push_back(i == 0 ? 0.0L : i * step);
         t = labelled(values, unit);
         if (labels_fit(t, room, position)) break;
     }

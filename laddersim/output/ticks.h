@@ -18,8 +18,8 @@ struct Unit {
     std::string base;
     std::vector<Prefix> prefixes;
 };
-Unit frequency_unit();
-Unit delay_unit();
+Unit hertz_unit();
+Unit second_unit();
 Unit decibel_unit();
 
 struct Tick {

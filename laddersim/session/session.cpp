@@ -433,6 +433,7 @@ private:
                            : Printed{{3.0L, 1.0L}, "3", 0};  // "Amax = 3DB" in its FC prompt
         d.f3_hz = cheb ? need(state_.cheb_f3, "3 dB bandwidth") : fc;
         d.stop_edge_loss_db = need(state_.as, "attenuation at the stop-band edge");
+        if (state_.replies.count(Key::amin)) d.stop_min_db = reply(Key::amin, "stop-band attenuation");
         const std::string_view dl = std::string_view(lines_[i_]).substr(delay_line.size());
         d.delay_s = number_at(dl, printed_number(dl), "group delay");
         const long double order = n.value.v;

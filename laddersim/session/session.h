@@ -38,6 +38,7 @@ struct Design {
     std::optional<Printed> f3_hz;
     bool f3_is_estimate = false;
     std::optional<Printed> stop_edge_loss_db;
+    std::optional<Printed> stop_min_db;  // Amin as replied, when the dialogue asked for it
     bool stop_band_equiripple = false;  // elliptic: the rejection holds over the whole stop band
     std::optional<Printed> delay_s;
     std::vector<Printed> poles_hz;      // by section number, from section 1

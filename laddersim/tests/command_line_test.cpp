@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "laddersim/command_line.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {
@@ -80,7 +81,61 @@ TEST(CommandLine, PlotFitsEightyColumnsAndMarksTheEdges) {
     }
     EXPECT_TRUE(marks) << r.out;
     EXPECT_NE(r.out.find("E24 parts"), std::string::npos);
-    EXPECT_NE(r.out.find("o parts rounded to E24"), std::string::npos);
+    EXPECT_NE(r.out.find("o loss, E24 parts"), std::string::npos);
+    EXPECT_NE(r.out.find("against frequency in kHz"), std::string::npos);
+    // The loss labels are round, 0 dB among them.
+    std::istringstream again(r.out);
+    std::vector<int> labels;
+    for (std::string line; std::getline(again, line);)
+        if (line.size() > 6 && line[6] == '|' && line.find_first_not_of(' ') < 6 && line.rfind("  off", 0) != 0)
+            labels.push_back(std::stoi(line.substr(0, 6)));
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.front(), 0);
+    for (std::size_t k = 1; k < labels.size(); ++k) EXPECT_EQ(labels[k] - labels[k - 1], labels[1] - labels[0]);
+    EXPECT_EQ(labels[1] % 10, 0);
+}
+
+TEST(CommandLine, ViewAndTheDataBehindThePlot) {
+    TempDir dir;
+    const std::string s = dir.write("s.txt", session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq"));
+    const std::string csv = (dir.path / "d.csv").string();
+    const auto r = run(laddersim("--from 100 --to=10kHz --points 51 --csv " + quoted(csv) + " --svg " +
+                                 quoted((dir.path / "d.svg").string()) + " '" + s + "'"));
+    ASSERT_EQ(r.status, 0);
+    std::istringstream in(read_file(csv));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 52u);
+    EXPECT_EQ(rows[0], "frequency_Hz,loss_dB,group_delay_s");
+    EXPECT_EQ(rows[1].substr(0, 4), "100,");
+    EXPECT_EQ(rows[51].substr(0, 6), "10000,");
+    // Two decades in 50 steps put the pass-band edge on row 26, at the ripple.
+    ASSERT_EQ(rows[26].substr(0, 5), "1000,");
+    EXPECT_NEAR(std::stod(rows[26].substr(5)), 0.5, 0.001);
+    const std::string svg = read_file(dir.path / "d.svg");
+    EXPECT_NE(svg.find(">0.1<"), std::string::npos) << "the view's ends, in kHz";
+    EXPECT_NE(svg.find(">10<"), std::string::npos);
+}
+
+TEST(CommandLine, FrequenciesWithSiSuffixes) {
+    const struct {
+        const char* text;
+        long double hz;  // 0: refused
+    } cases[] = {{"200", 200}, {"10k", 1e4L}, {"1.5M", 1.5e6L}, {"2.5G", 2.5e9L}, {"455kHz", 455e3L},
+                 {"10Hz", 10}, {"1e3", 1e3L}, {".5k", 500}, {"3m", 3e-3L}, {"4u", 4e-6L},
+                 {"4\u00b5", 4e-6L}, {"7n", 7e-9L}, {"8p", 8e-12L},
+                 {"", 0}, {"k", 0}, {"Hz", 0}, {"0", 0}, {"-5k", 0}, {"+5", 0}, {"1e", 0},
+                 {"inf", 0}, {"nan", 0}, {"1e5000", 0}, {"1.2.3", 0}, {" 10k", 0}, {"10 k", 0},
+                 {"10K", 0}, {"0x10", 0}, {"1e-5000", 0}};
+    for (const auto& c : cases) {
+        const auto f = parse_frequency(c.text);
+        if (c.hz == 0) {
+            EXPECT_FALSE(f) << c.text;
+        } else {
+            ASSERT_TRUE(f) << c.text;
+            EXPECT_NEAR(static_cast<double>(*f / c.hz), 1.0, 1e-15) << c.text;
+        }
+    }
 }
 
 TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
@@ -96,6 +151,12 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         {"--series E6 '" + none + "'", "--series takes E12, E24 or E96, not 'E6'"},
         {"--spice", "--spice needs an argument"},
         {"--design 0 '" + none + "'", "--design takes a whole number"},
+        {"--from 0 '" + none + "'", "--from takes a frequency such as 200, 10k or 1.5M, not '0'"},
+        {"--to 1x '" + none + "'", "--to takes a frequency"},
+        {"--points 1 '" + none + "'", "--points takes a whole number from 2 to 100000, not '1'"},
+        {"--points 5e3 '" + none + "'", "--points takes a whole number"},
+        {"--from 5k --to 1k '" + none + "'", "--from must lie below --to"},
+        {"--csv", "--csv needs an argument"},
         {"'" + none + "'", "none.txt: no ladder report"},
         {"--spice '" + cir + "' '" + cut + "'", "cut.txt:"},
         {quoted((dir.path / "missing.txt").string()), "No such file"},

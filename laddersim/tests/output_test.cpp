@@ -1,0 +1,382 @@
+// The plots: round ticks, labels clear of each other, curves cut where they leave the scale,
+// the mask at the band edges, the CSV; and every picture rendered by a real SVG renderer, its
+// text checked for overlap by the renderer's own glyph outlines.
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/figures/requirement.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/output/csv.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/output/plot_text.h"
+#include "laddersim/output/response_plot.h"
+#include "laddersim/output/svg.h"
+#include "laddersim/output/text_layout.h"
+#include "laddersim/output/ticks.h"
+#include "laddersim/session/session.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+using test::run;
+using test::session;
+using test::TempDir;
+
+constexpr long double above_all = std::numeric_limits<long double>::infinity();
+
+// A value is round when it is 1, 2 or 5 times a power of ten, or a whole multiple of the step.
+bool multiple_of(long double v, long double step) {
+    const long double q = v / step;
+    return std::fabs(q - std::round(q)) < 1e-9L;
+}
+
+bool one_two_five(long double step) {
+    const long double m = step / std::pow(10.0L, std::floor(std::log10(step) + 1e-12L));
+    return std::fabs(m - 1) < 1e-9L || std::fabs(m - 2) < 1e-9L || std::fabs(m - 5) < 1e-9L;
+}
+
+std::vector<std::string> labels_of(const Ticks& t) {
+    std::vector<std::string> v;
+    for (const Tick& k : t.major) v.push_back(k.label);
+    return v;
+}
+
+TEST(Ticks, LinearStepsAreRoundAndIncludeZero) {
+    const struct {
+        long double lo, hi;
+        const char* unit;
+    } cases[] = {{-4, 100, "dB"}, {-0.06L, 1.5L, "dB"}, {-0.0001L, 0.003L, "dB"}, {-3, 120, "dB"},
+                 {-0.0002L, 0.00597L, "ms"}, {-4e-9L, 9.8e-8L, "ns"}, {0, 0.098L, "ms"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.hi));
+        const Unit unit = std::string(c.unit) == "dB" ? decibel_unit() : second_unit();
+        const Ticks t = linear_ticks(c.lo, c.hi, unit, TickRoom{150, false, 11});
+        ASSERT_GE(t.major.size(), 3u);
+        EXPECT_EQ(t.unit, c.unit);
+        const long double step = t.major[1].value - t.major[0].value;
+        EXPECT_TRUE(one_two_five(step)) << static_cast<double>(step);
+        bool zero = false;
+        for (const Tick& k : t.major) {
+            EXPECT_TRUE(multiple_of(k.value, step));
+            EXPECT_GE(k.value, c.lo);
+            EXPECT_LE(k.value, c.hi + step * 1e-9L);
+            EXPECT_EQ(k.label.find('e'), std::string::npos) << k.label;
+            zero = zero || k.label == "0";
+        }
+        EXPECT_TRUE(zero);
+    }
+}
+
+TEST(Ticks, LogAxisOnOneTwoFiveWithOnePrefix) {
+    const struct {
+        long double lo, hi;
+        std::vector<std::string> labels;
+        const char* unit;
+    } cases[] = {
+        {200, 10000, {"0.2", "0.5", "1", "2", "5", "10"}, "kHz"},
+        {100, 5000, {"0.1", "0.2", "0.5", "1", "2", "5"}, "kHz"},
+        {2, 500, {"2", "5", "10", "20", "50", "100", "200", "500"}, "Hz"},
+        {2e6L, 5e7L, {"2", "5", "10", "20", "50"}, "MHz"},
+        // Seven decades do not fit 1-2-5 across 600 pixels: the decades alone.
+        {1, 1e7L, {"0.001", "0.01", "0.1", "1", "10", "100", "1000", "10000"}, "kHz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.lo));
+        const Ticks t = log_ticks(c.lo, c.hi, hertz_unit(), TickRoom{600, true, 11});
+        EXPECT_EQ(labels_of(t), c.labels);
+        EXPECT_EQ(t.unit, c.unit);
+    }
+    // Narrower than half a decade: round linear steps, still in one unit.
+    const Ticks narrow = log_ticks(10.6e6L, 10.8e6L, hertz_unit(), TickRoom{600, true, 11});
+    EXPECT_EQ(narrow.unit, "MHz");
+    EXPECT_GE(narrow.major.size(), 3u);
+    EXPECT_EQ(narrow.major.front().label, "10.6");
+}
+
+TEST(Ticks, LabelsShowTheValueWithoutNoise) {
+    const struct {
+        long double v;
+        const char* text;
+    } cases[] = {{0, "0"}, {-0.0L, "0"}, {0.2L, "0.2"}, {1e4L, "10000"}, {0.0005L, "0.0005"},
+                 {-20, "-20"}, {1.05L, "1.05"}, {2.5e-3L * 1e3L, "2.5"}};
+    for (const auto& c : cases) EXPECT_EQ(tick_label(c.v), c.text);
+}
+
+TEST(TextLayout, EdgeLabelsStandClearOfEachOtherAndOfTheStems) {
+    // Edges 5 px apart (15 zeros), a band-pass's four, and a crowd of six.
+    const std::vector<std::vector<RowLabel>> cases = {
+        {{300, "FC 1 kHz", true}, {305, "FS 1.05 kHz", false}},
+        {{200, "FS1 9 MHz", true}, {210, "FC1 10.6 MHz", false}, {222, "FC2 10.8 MHz", true},
+         {240, "FS2 12 MHz", false}},
+        {{100, "A 1", false}, {101, "B 2", false}, {102, "C 3", true}, {103, "D 4", true},
+         {104, "E 5", false}, {700, "far right edge", false}},
+    };
+    for (const auto& labels : cases) {
+        SCOPED_TRACE(labels.front().text);
+        const auto placed = place_in_rows(labels, 11, 14, 50, 740);
+        ASSERT_EQ(placed.size(), labels.size());
+        std::vector<Box> boxes;
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const Box b = text_box(labels[k].text, 11, placed[k].text_x, -14.0 * placed[k].row, placed[k].anchor);
+            EXPECT_GE(b.x0, 50);
+            EXPECT_LE(b.x1, 740);
+            for (const Box& o : boxes) EXPECT_FALSE(overlaps(o, b)) << labels[k].text;
+            boxes.push_back(b);
+        }
+        // The first label takes the row nearest the line, on its preferred side.
+        EXPECT_EQ(placed[0].row, 0);
+        EXPECT_EQ(placed[0].anchor, labels[0].left_of_x ? Anchor::end : Anchor::start);
+    }
+}
+
+// The value of attribute `name` of every element `tag` in an SVG text (std::regex recurses per
+// character and overflows the stack on a long path).
+std::vector<std::string> attributes(const std::string& svg, const std::string& tag, const std::string& name) {
+    std::vector<std::string> out;
+    for (std::size_t at = svg.find("<" + tag + " "); at != std::string::npos; at = svg.find("<" + tag + " ", at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::size_t a = svg.find(" " + name + "=\"", at);
+        if (a == std::string::npos || a > end) continue;
+        const std::size_t from = a + name.size() + 3;
+        out.push_back(svg.substr(from, svg.find('"', from) - from));
+    }
+    return out;
+}
+
+// The numbers of a list such as "1.5,2 3,4" or a path's "M 1 2 C 3 4 ...", in order.
+std::vector<double> numbers_in(const std::string& text) {
+    std::vector<double> out;
+    for (const char* p = text.c_str(); *p;) {
+        if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '.') {
+            char* end = nullptr;
+            out.push_back(std::strtod(p, &end));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+// A panel over 1..100 with a loss axis 0..100 dB, downwards.
+Plot one_panel(std::vector<long double> x, std::vector<long double> y) {
+    Plot p;
+    p.title = "test";
+    p.main.x = Axis{"frequency", hertz_unit(), 1, 100, true, false};
+    p.main.y = Axis{"loss", decibel_unit(), 0, 100, false, true};
+    Curve c;
+    c.label = "loss";
+    c.column = "loss_dB";
+    c.style.colour = "#000000";
+    c.x = std::move(x);
+    c.y = std::move(y);
+    c.marks_off_scale = true;
+    p.main.curves.push_back(std::move(c));
+    return p;
+}
+
+std::vector<std::vector<std::pair<double, double>>> polylines(const std::string& svg) {
+    std::vector<std::vector<std::pair<double, double>>> out;
+    for (const std::string& pts : attributes(svg, "polyline", "points")) {
+        const std::vector<double> v = numbers_in(pts);
+        out.emplace_back();
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) out.back().emplace_back(v[k], v[k + 1]);
+    }
+    return out;
+}
+
+TEST(SvgPlot, LossBeyondTheScaleIsCutAndMarkedNotDrawnAlongTheFrame) {
+    const std::string svg = svg_of(one_panel({1, 2, 4, 8, 16, 32, 64, 100},
+                                             {0, 50, 300, 400, above_all, 500, 60, 20}));
+    const auto lines = polylines(svg);
+    ASSERT_EQ(lines.size(), 2u) << "a run into the stop band and one out of it";
+    // No two neighbouring points lie on the same horizontal line at the frame's foot.
+    const double foot = lines[0].back().second;
+    EXPECT_DOUBLE_EQ(lines[1].front().second, foot);
+    for (const auto& l : lines)
+        for (std::size_t k = 1; k < l.size(); ++k)
+            EXPECT_FALSE(l[k].second == foot && l[k - 1].second == foot);
+    EXPECT_NE(svg.find("beyond the scale"), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+}
+
+TEST(Csv, HeadingThenOneRowPerPointAndNoInfinity) {
+    const std::string csv = csv_of(one_panel({1, 10, 100}, {0.5L, above_all, 42.125L}));
+    EXPECT_EQ(csv, "frequency_Hz,loss_dB\n1,0.5\n10,\n100,42.125\n");
+}
+
+const Requirement low_pass{{{0, 1000}}, 0.5L, {{2000, above_all}}, 40, 0, false};
+
+Trace flat(long double loss) {
+    return {"", [loss](long double f) { return f < 1000 ? 0.25L : loss * std::log2(f / 1000); },
+            [](long double) { return 1e-3L; }};
+}
+
+TEST(ResponsePlot, MaskSitsAtTheEdgesAndTheLimits) {
+    const Plot p = response_plot("t", low_pass, {flat(40)}, View{200, 10000, 101, {}});
+    ASSERT_EQ(p.main.areas.size(), 2u);
+    const Area& pass = p.main.areas[0];
+    EXPECT_EQ(pass.x.front(), 200);
+    EXPECT_EQ(pass.x.back(), 1000);
+    EXPECT_EQ(pass.lower.front(), 0.5L);
+    EXPECT_TRUE(std::isinf(pass.upper.front()));
+    const Area& stop = p.main.areas[1];
+    EXPECT_EQ(stop.x.front(), 2000);
+    EXPECT_EQ(stop.x.back(), 10000);
+    EXPECT_EQ(stop.upper.front(), 40);
+    ASSERT_EQ(p.main.edges.size(), 2u);
+    EXPECT_EQ(p.main.edges[0].name, "FC");
+    EXPECT_EQ(p.main.edges[0].x, 1000);
+    EXPECT_EQ(p.main.edges[1].name, "FS");
+    // The detail covers the pass band within the view, on a few times the ripple.
+    ASSERT_EQ(p.details.size(), 1u);
+    EXPECT_EQ(p.details[0].x.lo, 200);
+    EXPECT_GT(p.details[0].x.hi, 1000);
+    EXPECT_LT(p.details[0].x.hi, 1100);
+    EXPECT_LE(p.details[0].y.hi, 2);
+    EXPECT_GE(p.details[0].y.hi, 1.5);
+
+    // Two pass bands (a band-stop): two detail panels and numbered edges.
+    const Requirement stop_band{{{0, 1000}, {4000, above_all}}, 0.5L, {{1500, 2500}}, 40, 0, false};
+    const Plot two = response_plot("t", stop_band, {flat(40)}, View{200, 20000, 101, {}});
+    ASSERT_EQ(two.details.size(), 2u);
+    EXPECT_LT(two.details[1].x.lo, 4000);
+    EXPECT_GT(two.details[1].x.lo, 3600);
+    std::vector<std::string> names;
+    for (const EdgeMark& e : two.main.edges) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"FC1", "FS1", "FS2", "FC2"}));
+}
+
+// ---------------------------------------------------------------- rendered
+
+// The pictures are checked with a real renderer. CI installs it and must run these; on a
+// machine without it they are skipped, saying what to install.
+class Rendered : public testing::Test {
+protected:
+    void SetUp() override {
+        if (run("command -v rsvg-convert >/dev/null 2>&1").status == 0) return;
+        const char* missing = "rsvg-convert is not installed (Debian package librsvg2-bin)";
+        if (std::getenv("CI")) FAIL() << missing;
+        GTEST_SKIP() << missing << ": the pictures are not rendered";
+    }
+};
+
+struct Picture {
+    double width = 0, height = 0;
+    std::vector<Box> texts;  // the ink of each text as the renderer lays it out
+};
+
+// Renders the SVG to PNG, failing on any complaint; then renders its text alone back to SVG,
+// where the renderer writes each text as one outline path, and takes each path's extent.
+Picture render(const std::string& svg, const std::string& name) {
+    TempDir dir;
+    const std::string in = dir.write(name + ".svg", svg);
+    const auto png = run("rsvg-convert -f png -o '" + (dir.path / "p.png").string() + "' '" + in + "' 2>&1");
+    EXPECT_EQ(png.status, 0) << name << ": " << png.out;
+    EXPECT_EQ(png.out, "") << name;
+
+    std::istringstream lines(svg);
+    std::string only_text;
+    std::size_t texts = 0;
+    for (std::string l; std::getline(lines, l);)
+        for (const char* keep : {"<?xml", "<svg", "</svg>", "<g", "</g>", "<text"})
+            if (l.rfind(keep, 0) == 0) {
+                only_text += l + "\n";
+                texts += std::string(keep) == "<text";
+                break;
+            }
+    const std::string t = dir.write("t.svg", only_text);
+    const auto out = run("rsvg-convert -f svg '" + t + "'");
+    EXPECT_EQ(out.status, 0);
+
+    Picture p;
+    p.width = std::stod(attributes(svg, "svg", "width").at(0));
+    p.height = std::stod(attributes(svg, "svg", "height").at(0));
+    for (const std::string& d : attributes(out.out, "path", "d")) {
+        const std::vector<double> v = numbers_in(d);
+        if (v.size() < 4) continue;
+        Box b{1e9, 1e9, -1e9, -1e9};
+        // The last pair is the move past the last glyph, not ink.
+        for (std::size_t k = 0; k + 3 < v.size(); k += 2) {
+            b.x0 = std::min(b.x0, v[k]);
+            b.x1 = std::max(b.x1, v[k]);
+            b.y0 = std::min(b.y0, v[k + 1]);
+            b.y1 = std::max(b.y1, v[k + 1]);
+        }
+        p.texts.push_back(b);
+    }
+    EXPECT_EQ(p.texts.size(), texts) << name << ": one outline per text";
+    return p;
+}
+
+void expect_clear(const Picture& p, const std::string& name) {
+    const Box picture{0, 0, p.width, p.height};
+    for (std::size_t i = 0; i < p.texts.size(); ++i) {
+        EXPECT_TRUE(contains(picture, p.texts[i])) << name << ": text " << i << " leaves the picture";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(overlaps(p.texts[i], p.texts[j])) << name << ": texts " << j << " and " << i;
+    }
+}
+
+TEST_F(Rendered, TheCheckSeesTextsThatCollide) {
+    const Picture p = render("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"40\">\n"
+                             "<text x=\"10\" y=\"20\">pass 1</text>\n<text x=\"40\" y=\"20\">stop 1.2</text>\n</svg>\n",
+                             "collide");
+    ASSERT_EQ(p.texts.size(), 2u);
+    EXPECT_TRUE(overlaps(p.texts[0], p.texts[1]));
+}
+
+Design design_of(const char* program, const std::string& typed) {
+    std::istringstream in(session(program, typed));
+    return read_session(in).at(0);
+}
+
+TEST_F(Rendered, EveryDesignReadsWithoutCollisions) {
+    const struct {
+        const char* name;
+        const char* program;
+        const char* typed;
+        bool e12;
+    } cases[] = {
+        {"elliptic", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", false},
+        {"fifteen-zeros", CAUERDSN_PROGRAM, "1\n1.05\n15\n80\n600\nq", false},
+        {"high-pass", CAUERDSN_PROGRAM, "1.2\n1\n3\n50\n600\nq", true},
+        {"equal-ripple-e12", EQRIPLP_PROGRAM, "1000\n.5\nN\n40\n2000\n50\n1\nq", true},
+        {"twenty", EQRIPLP_PROGRAM, "1000\n.5\ny\n20\n1010\n50\n2\nq", false},
+        {"flat-open", BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n2\nq", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c.program, c.typed);
+        std::optional<Ladder> rounded;
+        if (c.e12) rounded = rounded_ladder(d.ladder, Series::e12);
+        const Plot plot = design_plot(d, 1, PlotView{}, rounded ? &*rounded : nullptr, "E12");
+        const std::string svg = svg_of(plot);
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+        EXPECT_EQ(svg.find("inf"), std::string::npos);
+        expect_clear(render(svg, c.name), c.name);
+    }
+}
+
+TEST_F(Rendered, SeveralBandsAndANarrowView) {
+    const Requirement band_pass{{{10.6e6L, 10.8e6L}}, 0.5L, {{0, 10e6L}, {11.4e6L, above_all}}, 60, 0, false};
+    const Trace t{"E96 parts", [](long double f) { return std::fabs(f - 10.7e6L) / 1e4L; },
+                  [](long double) { return 2e-6L; }};
+    const Plot wide = response_plot("band-pass", band_pass, {t}, View{5e6L, 20e6L, 301, {}});
+    expect_clear(render(svg_of(wide), "band-pass"), "band-pass");
+    const Requirement band_stop{{{0, 1000}, {1100, above_all}}, 0.1L, {{1040, 1060}}, 30, 0, false};
+    const Plot narrow = response_plot("band-stop", band_stop, {flat(30), flat(31)}, View{900, 1300, 301, {}});
+    ASSERT_EQ(narrow.details.size(), 2u);
+    expect_clear(render(svg_of(narrow), "band-stop"), "band-stop");
+}
+
+}  // namespace
+}  // namespace laddersim
