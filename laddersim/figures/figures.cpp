@@ -31,6 +31,8 @@ long double printed_spread(const Ladder& ladder, const Measure& measure, long do
     return spread;
 }
 
+}  // namespace
+
 // The programs compute the attenuation and the 3 dB point from the approximating function,
 // whose 0 dB is the pass-band peak. Between resistors that peak is the maximum power
 // transfer, the reference of the loss itself. An open load has no available power, and its
@@ -39,8 +41,6 @@ long double printed_spread(const Ladder& ladder, const Measure& measure, long do
 long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
 }
-
-}  // namespace
 
 Bands bands_of(const Design& d) { return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass}; }
 

@@ -32,6 +32,10 @@ std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded 
 
 Bands bands_of(const Design& design);
 
+// The loss the report's figures are counted from: 0 dB between resistors, the pass-band peak
+// with an open load.
+long double peak_reference(const Response& response, const Bands& bands);
+
 bool all_agree(const std::vector<Figure>& figures);
 
 }  // namespace laddersim

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/figures/figures.h"
 #include "laddersim/figures/requirement.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/response_plot.h"
@@ -64,7 +65,7 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* 
                           [&c](long double f) { return c.group_delay_s(f); }});
     }
     return response_plot("Design " + std::to_string(number) + ": " + describe(d), requirement_of(d),
-                         traces, view);
+                         traces, view, peak_reference(exact, bands_of(d)));
 }
 
 }  // namespace laddersim

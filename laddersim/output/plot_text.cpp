@@ -91,8 +91,8 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
             }
         }
     }
-    // The mask in the cells the curves leave blank: a cell is outside the requirements when
-    // its middle is.
+    // The mask in the cells the curves leave blank, a dot in every other one so that it reads
+    // as a tint behind the curves: a cell is outside the requirements when its middle is.
     bool masked = false;
     for (const Area& a : p.areas) {
         if (a.x.size() < 2 || a.lower.empty() || a.upper.empty()) continue;
@@ -101,7 +101,8 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
             if (f < a.x.front() || f > a.x.back()) continue;
             for (int r = 0; r < rows.count; ++r) {
                 const long double db = rows.top + (r + 0.5L) * rows.row_db;
-                if (db > a.lower.front() && db < a.upper.front() && cell(r, col) == ' ') {
+                if ((r + col) % 2 == 0 && db > a.lower.front() && db < a.upper.front() &&
+                    cell(r, col) == ' ') {
                     cell(r, col) = '.';
                     masked = true;
                 }
@@ -137,8 +138,9 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
     std::string axis(columns, '-'), labels(label_columns + columns, ' ');
     std::size_t free_from = 0;
     for (const Tick& t : ticks.major) {
-        const int c = column_of(t.value * (1 + 1e-9L));
-        if (c < 0 || c >= columns) continue;
+        // The tick at the top of the view stands in the last column.
+        const int c = std::min(column_of(t.value * (1 + 1e-9L)), columns - 1);
+        if (c < 0) continue;
         axis[static_cast<std::size_t>(c)] = '+';
         const std::size_t at = std::min(label_columns + static_cast<std::size_t>(c) - t.label.size() / 2,
                                         labels.size() - t.label.size());

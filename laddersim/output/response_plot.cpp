@@ -56,7 +56,7 @@ bool inside_stop_band(const Requirement& r, long double f) {
 
 // The shaded mask: above the ripple over each pass band, below the rejection over each stop
 // band, within [lo, hi].
-std::vector<Area> mask(const Requirement& r, long double lo, long double hi) {
+std::vector<Area> mask(const Requirement& r, long double lo, long double hi, long double reference) {
     std::vector<Area> areas;
     std::string label = "outside the requirements (";
     if (!r.pass.empty()) label += "ripple " + fmt(r.ripple_max_db) + " dB";
@@ -67,8 +67,8 @@ std::vector<Area> mask(const Requirement& r, long double lo, long double hi) {
         if (a >= z) return;
         areas.push_back({label, mask_colour, mask_opacity, Side::left, {a, z}, {lower, lower}, {upper, upper}});
     };
-    for (const Band& b : r.pass) add(b, r.ripple_max_db, infinity);
-    for (const Band& b : r.stop) add(b, -infinity, r.stop_min_db);
+    for (const Band& b : r.pass) add(b, reference + r.ripple_max_db, infinity);
+    for (const Band& b : r.stop) add(b, -infinity, reference + r.stop_min_db);
     return areas;
 }
 
@@ -105,7 +105,7 @@ Axis loss_axis(long double least, long double bottom) {
 }
 
 Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Trace>& traces,
-                   const View& view, std::string title) {
+                   const View& view, std::string title, long double reference) {
     long double lo = std::max(view.from_hz, band.lo_hz), hi = std::min(view.to_hz, band.hi_hz);
     const long double margin = std::max(1.02L, std::pow(hi / lo, 0.04L));
     if (band.lo_hz > view.from_hz) lo = std::max(view.from_hz, lo / margin);
@@ -136,7 +136,7 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
     const long double bottom = std::max(top + 3 * ripple, top + 1.15L * (most - top));
     p.x = frequency_axis(lo, hi);
     p.y = loss_axis(least, bottom);
-    p.areas = mask(r, lo, hi);
+    p.areas = mask(r, lo, hi, reference);
     p.edges = edges(r, lo, hi, false);
     return p;
 }
@@ -144,7 +144,7 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
 }  // namespace
 
 Plot response_plot(const std::string& title, const Requirement& r, const std::vector<Trace>& traces,
-                   const View& view) {
+                   const View& view, long double reference_db) {
     Plot plot;
     plot.title = title;
     Panel& m = plot.main;
@@ -172,7 +172,7 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
     }
 
     // Room for the rejection, for the loss at the stop-band edges, and 30 dB beyond.
-    long double need = std::max(r.stop_min_db, 10.0L);
+    long double need = std::max(reference_db + r.stop_min_db, 10.0L);
     if (!traces.empty())
         for (const Band& b : r.stop)
             for (long double e : {b.lo_hz, b.hi_hz})
@@ -185,14 +185,15 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
     m.y = loss_axis(least_loss, bottom);
     const long double delay_top = delay_most > 0 ? delay_most * 1.15L : 1e-3L;
     m.y2 = Axis{"group delay", second_unit(), -0.04L * delay_top, delay_top, false, false};
-    m.areas = mask(r, view.from_hz, view.to_hz);
+    m.areas = mask(r, view.from_hz, view.to_hz, reference_db);
     m.edges = edges(r, view.from_hz, view.to_hz, true);
 
     for (std::size_t k = 0; k < r.pass.size(); ++k) {
         const Band& b = r.pass[k];
         if (std::max(view.from_hz, b.lo_hz) >= std::min(view.to_hz, b.hi_hz)) continue;
         plot.details.push_back(detail_panel(r, b, traces, view,
-                                            r.pass.size() > 1 ? "pass band " + std::to_string(k + 1) : "pass band"));
+                                            r.pass.size() > 1 ? "pass band " + std::to_string(k + 1) : "pass band",
+                                            reference_db));
     }
     return plot;
 }

@@ -27,8 +27,9 @@ struct View {
     std::vector<long double> also_hz;
 };
 
-// The traces in order, the first being the ladder as printed.
+// The traces in order, the first being the ladder as printed. The requirement's limits count
+// from `reference_db`, the loss the report's figures are referred to.
 Plot response_plot(const std::string& title, const Requirement& requirement,
-                   const std::vector<Trace>& traces, const View& view);
+                   const std::vector<Trace>& traces, const View& view, long double reference_db = 0);
 
 }  // namespace laddersim
