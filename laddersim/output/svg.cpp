@@ -380,8 +380,15 @@ std::string svg_of(const Plot& plot) {
         double lowest = bottom;
         for (std::size_t k = 0; k < plot.details.size(); ++k) {
             const double x0 = left + static_cast<double>(k) * (fw + between);
-            const Frame f = lay_out(plot.details[k], x0, x0 + fw, bottom + 8, detail_height);
-            marked = draw_panel(body, plot.details[k], f, static_cast<int>(k) + 1) || marked;
+            // The detail shows its frequencies in the main panel's unit: "FC 1 kHz" above and
+            // below alike.
+            Panel detail = plot.details[k];
+            std::vector<Prefix>& prefixes = detail.x.unit.prefixes;
+            const auto same = std::find_if(prefixes.begin(), prefixes.end(),
+                                           [&](const Prefix& p) { return p.factor == main.x_ticks.factor; });
+            if (same != prefixes.end()) prefixes = {*same};
+            const Frame f = lay_out(detail, x0, x0 + fw, bottom + 8, detail_height);
+            marked = draw_panel(body, detail, f, static_cast<int>(k) + 1) || marked;
             lowest = std::max(lowest, f.y1 + tick_length + 40);
         }
         bottom = lowest;
