@@ -281,7 +281,10 @@ Picture render(const std::string& svg, const std::string& name) {
     const std::string in = dir.write(name + ".svg", svg);
     const auto png = run("rsvg-convert -f png -o '" + (dir.path / "p.png").string() + "' '" + in + "' 2>&1");
     EXPECT_EQ(png.status, 0) << name << ": " << png.out;
-    EXPECT_EQ(png.out, "") << name;
+    // Any complaint fails, except fontconfig's notes on its cache on a fresh machine.
+    std::istringstream said(png.out);
+    for (std::string l; std::getline(said, l);)
+        EXPECT_EQ(l.rfind("Fontconfig", 0), 0u) << name << ": " << l;
 
     std::istringstream lines(svg);
     std::string only_text;
@@ -359,6 +362,15 @@ TEST_F(Rendered, EveryDesignReadsWithoutCollisions) {
         std::optional<Ladder> rounded;
         if (c.e12) rounded = rounded_ladder(d.ladder, Series::e12);
         const Plot plot = design_plot(d, 1, PlotView{}, rounded ? &*rounded : nullptr, "E12");
+        // The mask and the edge marks sit at the printed edges, FC and FS.
+        const long double below = std::min(d.pass_edge_hz, d.stop_edge_hz);
+        const long double above = std::max(d.pass_edge_hz, d.stop_edge_hz);
+        ASSERT_EQ(plot.main.areas.size(), 2u);
+        for (const Area& a : plot.main.areas) EXPECT_TRUE(a.x.back() == below || a.x.front() == above);
+        ASSERT_EQ(plot.main.edges.size(), 2u);
+        EXPECT_EQ(plot.main.edges[0].x, below);
+        EXPECT_EQ(plot.main.edges[1].x, above);
+        EXPECT_EQ(plot.main.edges[0].name, d.high_pass ? "FS" : "FC");
         const std::string svg = svg_of(plot);
         EXPECT_EQ(svg.find("nan"), std::string::npos);
         EXPECT_EQ(svg.find("inf"), std::string::npos);
