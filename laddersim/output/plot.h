@@ -6,6 +6,7 @@
 #include <string>
 
 #include "laddersim/output/plot_model.h"
+#include "laddersim/output/response_plot.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
@@ -20,7 +21,7 @@ Span frequency_span(const Design& design);
 // What the command line asks of the view; an empty end is the span's.
 struct PlotView {
     std::optional<long double> from_hz, to_hz;
-    int points = 601;
+    int points = default_points;
 };
 
 // The loss and delay of the ladder as printed and, when given, with its parts rounded to the

@@ -20,10 +20,12 @@ struct Trace {
 
 // The frequencies the plot covers and how many it samples, log-spaced, ends included; the
 // frequencies `also_hz` within the view join the samples (a loss pole, to show its depth).
+inline constexpr int default_points = 601;
+
 struct View {
     long double from_hz = 1;
     long double to_hz = 10;
-    int points = 601;
+    int points = default_points;
     std::vector<long double> also_hz;
 };
 
