@@ -8,23 +8,26 @@ namespace laddersim {
 
 namespace {
 
-constexpr int columns = 72;  // and 7 for the loss labels: 79
-constexpr int label_columns = 7;
-constexpr int most_rows = 26;
+constexpr int width = 79;
+constexpr int main_rows = 26, detail_rows = 12;  // at the most
 
-// The loss scale in whole rows: each row a fifth or a quarter of a round label step.
+// The loss scale in whole rows: each row a fifth, a quarter, a half or the whole of a round
+// label step, the finest that keeps within the rows allowed.
 struct Rows {
     long double top = 0, row_db = 1, label_db = 5;
     int count = 20;
 };
 
-Rows rows_for(long double least, long double bottom) {
+Rows rows_for(long double least, long double bottom, int most_rows) {
     Rows r;
-    r.label_db = round_step(bottom - std::min(0.0L, least), 6);
-    r.row_db = r.label_db / 5;
-    if ((bottom - std::min(0.0L, least)) / r.row_db > most_rows) r.row_db = r.label_db / 4;
+    const long double span = bottom - std::min(0.0L, least);
+    r.label_db = round_step(span, most_rows > detail_rows ? 6 : 4);
+    for (long double parts : {5.0L, 4.0L, 2.0L, 1.0L}) {
+        r.row_db = r.label_db / parts;
+        if (span / r.row_db <= most_rows) break;
+    }
     // 0 dB heads the plot unless the loss lies a row or more below it (an open load's peak).
-    r.top = least < -r.row_db / 2 ? std::floor(least / r.label_db) * r.label_db : 0;
+    r.top = least < -r.row_db / 2 ? std::floor(least / r.row_db) * r.row_db : 0;
     r.count = static_cast<int>(std::ceil((bottom - r.top) / r.row_db - 1e-9L));
     return r;
 }
@@ -43,10 +46,7 @@ void print_key(std::ostream& out, const std::vector<std::string>& items) {
     if (!line.empty()) out << line << "\n";
 }
 
-}  // namespace
-
-void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
-    const Panel& p = plot.main;
+void print_panel(std::ostream& out, const Panel& p, const std::string& name, int most_rows) {
     std::vector<const Curve*> losses;
     for (const Curve& c : p.curves)
         if (c.side == Side::left) losses.push_back(&c);
@@ -54,7 +54,20 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
     for (const Curve* c : losses)
         for (long double v : c->y)
             if (std::isfinite(v)) least = std::min(least, v);
-    const Rows rows = rows_for(least, p.y.hi);
+    const Rows rows = rows_for(least, p.y.hi, most_rows);
+    // The loss labels, right-aligned before the frame; the plot takes the rest of the width.
+    std::vector<std::string> row_labels(static_cast<std::size_t>(rows.count));
+    std::size_t widest = 5;
+    for (int r = 0; r < rows.count; ++r) {
+        const long double v = rows.top + r * rows.row_db;
+        const long double steps = v / rows.label_db;
+        if (std::fabs(steps - std::round(steps)) < 1e-6L) {
+            row_labels[static_cast<std::size_t>(r)] = tick_label(v);
+            widest = std::max(widest, row_labels[static_cast<std::size_t>(r)].size());
+        }
+    }
+    const std::size_t label_columns = widest + 2;  // a blank and the frame
+    const int columns = width - static_cast<int>(label_columns);
 
     auto column_of = [&](long double f) {
         return static_cast<int>(std::floor(axis_fraction(p.x, f) * columns * (1 - 1e-12L)));
@@ -64,7 +77,8 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
         if (std::isnan(db) || db >= rows.top + rows.count * rows.row_db) return rows.count;
         return std::clamp(static_cast<int>(std::floor((db - rows.top) / rows.row_db)), 0, rows.count - 1);
     };
-    std::vector<std::string> grid(static_cast<std::size_t>(rows.count + 1), std::string(columns, ' '));
+    std::vector<std::string> grid(static_cast<std::size_t>(rows.count + 1),
+                                  std::string(static_cast<std::size_t>(columns), ' '));
     auto cell = [&](int r, int c) -> char& {
         return grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     };
@@ -74,7 +88,7 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
     for (std::size_t k = losses.size(); k-- > 0;) {
         const Curve& c = *losses[k];
         const char mark = k == 0 ? '*' : 'o';
-        std::vector<int> top(columns, rows.count + 1), bottom(columns, -1);
+        std::vector<int> top(static_cast<std::size_t>(columns), rows.count + 1), bottom(static_cast<std::size_t>(columns), -1);
         for (std::size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
             const int col = std::clamp(column_of(c.x[i]), 0, columns - 1);
             const int r = row_of(c.y[i]);
@@ -109,7 +123,7 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
             }
         }
     }
-    std::string marks(columns, ' ');
+    std::string marks(static_cast<std::size_t>(columns), ' ');
     for (const EdgeMark& e : p.edges) {
         const int c = column_of(e.x);
         if (c < 0 || c >= columns) continue;
@@ -118,24 +132,19 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
         marks[static_cast<std::size_t>(c)] = e.pass ? 'P' : 'S';
     }
 
-    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{columns, true, 1, true});
+    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{static_cast<double>(columns), true, 1, true});
     out << "\n" << name << ": loss in dB against frequency in " << ticks.unit << " (log axis)\n\n";
-    const int label_every = static_cast<int>(std::lround(rows.label_db / rows.row_db));
-    for (int r = 0; r < rows.count; ++r) {
-        std::string label(label_columns - 1, ' ');
-        const long double v = rows.top + r * rows.row_db;
-        if (r % label_every == 0) {
-            const std::string t = tick_label(v);
-            label = std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t + ' ';
-        }
-        out << label << '|' << grid[static_cast<std::size_t>(r)] << "\n";
-    }
+    auto labelled = [&](const std::string& label) {
+        return std::string(widest - label.size(), ' ') + label + " |";
+    };
+    for (int r = 0; r < rows.count; ++r)
+        out << labelled(row_labels[static_cast<std::size_t>(r)]) << grid[static_cast<std::size_t>(r)] << "\n";
     std::string off = grid[static_cast<std::size_t>(rows.count)];
     std::replace(off.begin(), off.end(), 'o', ' ');
-    out << "  off |" << off << "\n";
+    out << labelled("off") << off << "\n";
 
     // The labels centred under their ticks, kept within 79 columns and a blank apart.
-    std::string axis(columns, '-'), labels(label_columns + columns, ' ');
+    std::string axis(static_cast<std::size_t>(columns), '-'), labels(width, ' ');
     std::size_t free_from = 0;
     for (const Tick& t : ticks.major) {
         // The tick at the top of the view stands in the last column.
@@ -166,6 +175,14 @@ void print_text_plot(std::ostream& out, const Plot& plot, const std::string& nam
     if (masked) key.push_back(". outside the requirements");
     if (beyond) key.push_back("v beyond the scale");
     print_key(out, key);
+}
+
+}  // namespace
+
+void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
+    print_panel(out, plot.main, name, main_rows);
+    // Each pass band on its own scale, where the ripple can be seen.
+    for (const Panel& d : plot.details) print_panel(out, d, name + ", " + d.title, detail_rows);
 }
 
 }  // namespace laddersim
