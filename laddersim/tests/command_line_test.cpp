@@ -83,12 +83,14 @@ TEST(CommandLine, PlotFitsEightyColumnsAndMarksTheEdges) {
     EXPECT_NE(r.out.find("E24 parts"), std::string::npos);
     EXPECT_NE(r.out.find("o loss, E24 parts"), std::string::npos);
     EXPECT_NE(r.out.find("against frequency in kHz"), std::string::npos);
-    // The loss labels are round, 0 dB among them.
+    // The loss labels of the whole view are round, 0 dB among them; below it, the pass band
+    // on its own scale.
     std::istringstream again(r.out);
     std::vector<int> labels;
-    for (std::string line; std::getline(again, line);)
-        if (line.size() > 6 && line[6] == '|' && line.find_first_not_of(' ') < 6 && line.rfind("  off", 0) != 0)
+    for (std::string line; std::getline(again, line) && line.rfind("  off", 0) != 0;)
+        if (line.size() > 6 && line[6] == '|' && line.find_first_not_of(' ') < 6)
             labels.push_back(std::stoi(line.substr(0, 6)));
+    EXPECT_NE(r.out.find("design 1, pass band: loss in dB"), std::string::npos);
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels.front(), 0);
     for (std::size_t k = 1; k < labels.size(); ++k) EXPECT_EQ(labels[k] - labels[k - 1], labels[1] - labels[0]);
