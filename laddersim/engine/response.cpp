@@ -84,51 +84,127 @@ Ratio evaluate(const Response::Step* first, const Response::Step* last, long dou
 
 }  // namespace
 
+namespace {
+
+// The closed form of a branch the reports print, where it has one.
+Response::Stage stage_of(const Branch& b) {
+    using Form = Response::Stage::Form;
+    Response::Stage s;
+    s.series = b.placement == Placement::series;
+    const Network& n = b.network;
+    if (n.join == Network::Join::part) {
+        if (n.part.kind == PartKind::resistor) return s;
+        // In the conductor an inductor's Z and across the rails a capacitor's Y grow with w.
+        const bool grows = s.series == (n.part.kind == PartKind::inductor);
+        s.form = grows ? Form::proportional : Form::inverse;
+        s.k = n.part.value.v;
+        return s;
+    }
+    const auto r = resonator_of(n);
+    const bool tank = s.series && n.join == Network::Join::parallel;
+    const bool arm = !s.series && n.join == Network::Join::series;
+    if (r && (tank || arm)) {
+        // Tank: Z = jwL/(1 - w^2 LC). Arm: Y = jwC/(1 - w^2 LC). Written so, not as the
+        // reciprocal of a sum, they stay finite at DC and lose no digits far from resonance.
+        s.form = Form::resonant;
+        s.k = tank ? r->inductor->value.v : r->capacitor->value.v;
+        s.m = r->inductor->value.v * r->capacitor->value.v;
+    }
+    return s;
+}
+
+// Enough for any network the reports or the transforms make; deeper ones use the heap.
+constexpr std::uint32_t inline_depth = 16;
+
+}  // namespace
+
 Response::Response(const Ladder& ladder)
     : rs_(ladder.source_r.v), rl_(ladder.load_r ? ladder.load_r->v : 0), has_load_(ladder.load_r) {
+    stages_.reserve(ladder.branches.size());
     for (const Branch& b : ladder.branches) {
-        Stage s;
-        s.series = b.placement == Placement::series;
-        s.first = static_cast<std::uint32_t>(steps_.size());
-        depth_ = std::max(depth_, compile(b.network, steps_));
-        s.last = static_cast<std::uint32_t>(steps_.size());
+        Stage s = stage_of(b);
+        if (s.form == Stage::Form::network) {
+            s.first = static_cast<std::uint32_t>(steps_.size());
+            depth_ = std::max(depth_, compile(b.network, steps_));
+            s.last = static_cast<std::uint32_t>(steps_.size());
+        }
         stages_.push_back(s);
     }
     // Only an open load needs the DC reference; its ladders pass DC (no series capacitor).
-    if (!has_load_) dc_reference_ = std::abs(source_voltage(chain(0)));
+    if (!has_load_) dc_reference_ = std::abs(source_voltage(chain<false>(0)));
 }
 
+template <bool with_derivative>
 Response::Chain Response::chain(long double w) const {
-    std::vector<Ratio> stack(depth_);
+    Ratio inline_stack[inline_depth];
+    std::vector<Ratio> heap_stack(depth_ > inline_depth ? depth_ : 0);
+    Ratio* stack = depth_ > inline_depth ? heap_stack.data() : inline_stack;
     Chain c{1, 0, has_load_ ? Complex(1.0L / rl_) : Complex(0), 0};
     for (auto s = stages_.rbegin(); s != stages_.rend(); ++s) {
-        const Ratio r = evaluate(steps_.data() + s->first, steps_.data() + s->last, w, stack.data());
-        // In the signal conductor the branch adds Z = n/d times the current to the voltage;
-        // across the rails Y = d/n times the voltage to the current. A zero divisor is an
-        // open in the conductor or a short across the rails: nothing reaches the load.
+        // In the conductor the branch adds Z times the current to the voltage; across the
+        // rails Y times the voltage to the current. A zero divisor is an open in the conductor
+        // or a short across the rails: nothing reaches the load.
+        Complex& to = s->series ? c.v : c.i;
+        Complex& d_to = s->series ? c.dv : c.di;
+        const Complex from = s->series ? c.i : c.v;
+        const Complex d_from = s->series ? c.di : c.dv;
+        if (s->form != Stage::Form::network) {
+            long double x = 0, dx = 0;
+            switch (s->form) {
+            case Stage::Form::proportional:
+                x = w * s->k;
+                dx = s->k;
+                break;
+            case Stage::Form::inverse: {
+                const long double wk = w * s->k;
+                if (wk == 0) {
+                    c.blocked = true;
+                    return c;
+                }
+                x = -1.0L / wk;
+                dx = -x / w;
+                break;
+            }
+            case Stage::Form::resonant: {
+                const long double wm = w * w * s->m;
+                const long double d = 1.0L - wm;
+                if (d == 0) {
+                    c.blocked = true;
+                    return c;
+                }
+                x = w * s->k / d;
+                dx = s->k * (1.0L + wm) / (d * d);
+                break;
+            }
+            case Stage::Form::network: break;
+            }
+            // j x times a complex number: a swap and a sign, no multiplication of complexes.
+            if constexpr (with_derivative)
+                d_to += Complex(-dx * from.imag() - x * d_from.imag(), dx * from.real() + x * d_from.real());
+            to += Complex(-x * from.imag(), x * from.real());
+            continue;
+        }
+        const Ratio r = evaluate(steps_.data() + s->first, steps_.data() + s->last, w, stack);
         const Complex& num = s->series ? r.n : r.d;
-        const Complex& dnum = s->series ? r.dn : r.dd;
         const Complex& den = s->series ? r.d : r.n;
-        const Complex& dden = s->series ? r.dd : r.dn;
         if (is_zero(den)) {
             c.blocked = true;
             return c;
         }
         const Complex value = quotient(num, den);
-        const Complex derivative = quotient(mul(dnum, den) - mul(num, dden), mul(den, den));
-        if (s->series) {
-            c.dv += mul(derivative, c.i) + mul(value, c.di);
-            c.v += mul(value, c.i);
-        } else {
-            c.di += mul(derivative, c.v) + mul(value, c.dv);
-            c.i += mul(value, c.v);
+        if constexpr (with_derivative) {
+            const Complex& dnum = s->series ? r.dn : r.dd;
+            const Complex& dden = s->series ? r.dd : r.dn;
+            const Complex derivative = quotient(mul(dnum, den) - mul(num, dden), mul(den, den));
+            d_to += mul(derivative, from) + mul(value, d_from);
         }
+        to += mul(value, from);
     }
     return c;
 }
 
 long double Response::loss_db(long double f) const {
-    const Chain c = chain(2.0L * pi * f);
+    const Chain c = chain<false>(2.0L * pi * f);
     const long double mag = c.blocked ? std::numeric_limits<long double>::infinity()
                                       : std::abs(source_voltage(c));
     // At a transmission zero the chain overflows; the loss there is infinite.
@@ -142,13 +218,13 @@ long double Response::loss_db(long double f) const {
 
 long double Response::group_delay_s(long double f) const {
     // H = 1/Vs, so the delay -d(arg H)/dw is d(arg Vs)/dw = Im(Vs'/Vs).
-    const Chain c = chain(2.0L * pi * f);
+    const Chain c = chain<true>(2.0L * pi * f);
     if (c.blocked) return 0;
     return quotient(c.dv + rs_ * c.di, source_voltage(c)).imag();
 }
 
 Complex Response::voltage_ratio(long double f) const {
-    const Chain c = chain(2.0L * pi * f);
+    const Chain c = chain<false>(2.0L * pi * f);
     const Complex vs = source_voltage(c);
     // At a transmission zero the chain overflows: no output.
     if (c.blocked || !std::isfinite(std::abs(vs))) return 0;
@@ -163,26 +239,36 @@ Complex Response::s21(long double f) const {
 Complex Response::s11(long double f) const {
     // (Zin - Rs) / (Zin + Rs) with Zin = v / i, written so that an open input (i = 0) is
     // total reflection rather than a division by zero.
-    const Chain c = chain(2.0L * pi * f);
+    const Chain c = chain<false>(2.0L * pi * f);
     if (c.blocked) return 1;
     return quotient(c.v - rs_ * c.i, c.v + rs_ * c.i);
 }
 
 Complex Response::input_impedance(long double f) const {
-    const Chain c = chain(2.0L * pi * f);
+    const Chain c = chain<false>(2.0L * pi * f);
     if (c.blocked || is_zero(c.i)) return std::numeric_limits<long double>::infinity();
     return quotient(c.v, c.i);
 }
 
 Complex Response::output_impedance(long double f) const {
     const long double w = 2.0L * pi * f;
-    std::vector<Ratio> stack(depth_);
-    // Once per figure, not per point: the library's scaled division keeps 1/(1/z) exact, so
-    // a ladder that reaches its load unchanged shows it exactly.
+    std::vector<Ratio> stack(std::max(depth_, 1u));
+    // Once per figure, not per point: the library's operators keep 1/(1/z) exact, so a ladder
+    // that reaches its load unchanged shows it exactly.
     Complex z = rs_;
     for (const Stage& s : stages_) {
-        const Ratio r = evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
-        z = s.series ? z + r.n / r.d : 1.0L / (1.0L / z + r.d / r.n);
+        Complex value;  // Z in the conductor, Y across the rails
+        switch (s.form) {
+        case Stage::Form::proportional: value = Complex(0, w * s.k); break;
+        case Stage::Form::inverse: value = Complex(0, -1.0L) / (w * s.k); break;
+        case Stage::Form::resonant: value = Complex(0, w * s.k) / (1.0L - w * w * s.m); break;
+        case Stage::Form::network: {
+            const Ratio r = evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
+            value = s.series ? r.n / r.d : r.d / r.n;
+            break;
+        }
+        }
+        z = s.series ? z + value : 1.0L / (1.0L / z + value);
     }
     return z;
 }

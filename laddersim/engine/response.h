@@ -53,9 +53,21 @@ public:
         std::uint32_t count = 0;
         long double value = 0;
     };
+
+    // A branch as the chain rule meets it. The forms the reports print have a purely
+    // imaginary immittance jX (an impedance in the conductor, an admittance across the rails)
+    // with X in closed form; any other network is evaluated from its steps.
     struct Stage {
+        enum class Form : std::uint8_t {
+            proportional,  // X = w k: L in the conductor, C across the rails
+            inverse,       // X = -1/(w k): C in the conductor, L across the rails
+            resonant,      // X = w k / (1 - w^2 m): L parallel C in the conductor, L series C across
+            network,       // steps first..last
+        };
+        Form form = Form::network;
         bool series = false;
-        std::uint32_t first = 0, last = 0;  // its steps
+        long double k = 0, m = 0;
+        std::uint32_t first = 0, last = 0;
     };
 
 private:
@@ -65,6 +77,7 @@ private:
         Complex v, dv, i, di;
         bool blocked = false;  // a branch blocks or shorts the path: no output at all
     };
+    template <bool with_derivative>
     Chain chain(long double omega) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
 

@@ -10,26 +10,14 @@ namespace laddersim {
 
 namespace {
 
-using Measure = std::function<long double(const Response&)>;
-
-// First-order bound of what the printed digits leave open: each printed value moved by half
-// a step of its last digit, the moves added without regard to sign.
-long double printed_spread(const Ladder& ladder, const Measure& measure, long double base) {
-    long double spread = 0;
-    Ladder moved = ladder;
-    auto nudge = [&](Value& v) {
-        if (v.step <= 0) return;
-        const long double keep = v.v;
-        v.v += v.step / 2;
-        const long double m = measure(Response(moved));
-        if (std::isfinite(m)) spread += std::fabs(m - base);
-        v.v = keep;
-    };
-    nudge(moved.source_r);
-    if (moved.load_r) nudge(*moved.load_r);
-    for_each_part(moved, [&](Part& p) { nudge(p.value); });
-    return spread;
-}
+// A ladder's response with the searches every figure shares done once: its pass band and,
+// for an elliptic design, its stop band.
+struct View {
+    const Response& response;
+    PassBand pass;
+    std::optional<StopBand> stop;
+    bool near = false;  // measured near the exact ladder: every search starts from its result
+};
 
 }  // namespace
 
@@ -38,50 +26,27 @@ long double printed_spread(const Ladder& ladder, const Measure& measure, long do
 // transfer, the reference of the loss itself. An open load has no available power, and its
 // loss is referred to the output at DC, where an even-order equal-ripple ladder sits at a
 // ripple maximum: the figures are then referred to the peak, as the programs compute them.
+long double peak_reference(const View& v) { return v.response.open_load() ? v.pass.min_db : 0.0L; }
+
+// A figure's measurement on a view; `exact` is the exact ladder's value, where a search near
+// it starts.
+using Measure = std::function<long double(const View&, long double exact)>;
+
+struct Pending {
+    Figure figure;
+    Measure measure;
+    bool estimate = false;
+};
+
+Bands bands_of(const Design& d) { return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass}; }
+
 long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
 }
 
-Bands bands_of(const Design& d) { return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass}; }
-
 std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     const Bands bands = bands_of(d);
     const FrequencyUnit fu = frequency_unit(d);
-    const char* f_unit = fu.name;
-    const long double f_shown = fu.per_hz;
-    std::vector<Figure> out;
-    const Response exact(d.ladder);
-
-    auto add = [&](std::string name, std::string unit, long double shown,
-                   std::optional<Printed> claim, const Measure& m, bool estimate = false) {
-        Figure f;
-        f.name = std::move(name);
-        f.unit = std::move(unit);
-        f.shown = shown;
-        f.claim = std::move(claim);
-        f.measured = m(exact);
-        if (rounded) f.rounded = m(Response(*rounded));
-        if (f.claim) {
-            f.tolerance = printed_spread(d.ladder, m, f.measured) + f.claim->value.step / 2 +
-                          // what the measurement itself resolves
-                          std::fabs(f.measured) * 1e-12L;
-            const long double diff = std::fabs(f.measured - f.claim->value.v);
-            f.verdict = estimate ? Verdict::estimate : diff <= f.tolerance ? Verdict::agrees
-                                                                          : Verdict::differs;
-        }
-        out.push_back(std::move(f));
-    };
-
-    add("ripple", "dB", 1, d.ripple_db, [&](const Response& l) {
-        const PassBand p = pass_band(l, bands);
-        return p.max_db - p.min_db;
-    });
-    add("3 dB frequency", f_unit, f_shown, d.f3_hz,
-        [&](const Response& l) { return half_power_frequency(l, bands, peak_reference(l, bands)); },
-        d.f3_is_estimate);
-    add("loss at FS", "dB", 1, d.stop_edge_loss_db, [&](const Response& l) {
-        return l.loss_db(d.stop_edge_hz) - peak_reference(l, bands);
-    });
 
     // Each claimed loss pole brackets its search: from halfway (on a log scale) to the poles
     // on either side of it, so that every zero is sought once.
@@ -94,28 +59,102 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         const long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
         return std::pair{lo, hi};
     };
-    if (d.stop_band_equiripple) {
-        add("stop-band min", "dB", 1, d.stop_edge_loss_db, [&](const Response& l) {
+    auto full_view = [&](const Response& r) {
+        View v{r, pass_band(r, bands), std::nullopt};
+        if (d.stop_band_equiripple) {
             std::vector<long double> zeros;
             for (long double p : sorted) {
                 const auto [lo, hi] = bracket(p);
-                zeros.push_back(transmission_zero(l, lo, hi));
+                zeros.push_back(transmission_zero(r, lo, hi, p));
             }
-            return stop_band_minimum(l, bands, zeros);
-        });
-    }
+            v.stop = stop_band_minimum(r, bands, zeros);
+        }
+        return v;
+    };
+    const Response exact_response(d.ladder);
+    const View exact = full_view(exact_response);
+
+    std::vector<Pending> pending;
+    auto add = [&](std::string name, std::string unit, long double shown, std::optional<Printed> claim,
+                   Measure m, bool estimate = false) {
+        Figure f;
+        f.name = std::move(name);
+        f.unit = std::move(unit);
+        f.shown = shown;
+        f.claim = std::move(claim);
+        pending.push_back({std::move(f), std::move(m), estimate});
+    };
+
+    add("ripple", "dB", 1, d.ripple_db, [](const View& v, long double) { return v.pass.max_db - v.pass.min_db; });
+    add("3 dB frequency", fu.name, fu.per_hz, d.f3_hz,
+        [&](const View& v, long double near) {
+            return v.near ? half_power_near(v.response, bands, peak_reference(v), near)
+                          : half_power_frequency(v.response, bands, peak_reference(v));
+        },
+        d.f3_is_estimate);
+    add("loss at FS", "dB", 1, d.stop_edge_loss_db,
+        [&](const View& v, long double) { return v.response.loss_db(d.stop_edge_hz) - peak_reference(v); });
+    if (d.stop_band_equiripple)
+        add("stop-band min", "dB", 1, d.stop_edge_loss_db, [](const View& v, long double) { return v.stop->min_db; });
     for (std::size_t k = 0; k < d.poles_hz.size(); ++k) {
         const auto [lo, hi] = bracket(d.poles_hz[k].value.v);
-        add("loss pole " + std::to_string(k + 1), f_unit, f_shown, d.poles_hz[k],
-            [lo = lo, hi = hi](const Response& l) { return transmission_zero(l, lo, hi); });
+        add("loss pole " + std::to_string(k + 1), fu.name, fu.per_hz, d.poles_hz[k],
+            [lo = lo, hi = hi, claim = d.poles_hz[k].value.v](const View& v, long double near) {
+                return v.near ? transmission_zero_near(v.response, lo, hi, near)
+                              : transmission_zero(v.response, lo, hi, claim);
+            });
     }
     if (!d.high_pass)
-        add("delay at DC", "s", 1, d.delay_s,
-            [](const Response& l) { return l.group_delay_s(0); });
-    if (!exact.open_load()) {
+        add("delay at DC", "s", 1, d.delay_s, [](const View& v, long double) { return v.response.group_delay_s(0); });
+    if (!exact_response.open_load())
         add("load", "ohm", 1, d.load_r,
-            [&](const Response& l) { return matched_load(l, bands); });
-    } else {
+            [&](const View& v, long double) { return matched_load(v.response, bands, v.pass); });
+
+    for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
+    if (rounded) {
+        const Response r(*rounded);
+        const View v = full_view(r);
+        for (Pending& p : pending) p.figure.rounded = p.measure(v, 0);
+    }
+
+    // A figure may lie from its claim by what the printed digits leave open: each printed
+    // value moved by half a step of its last digit, the moves added without regard to sign.
+    // One moved ladder serves every figure.
+    std::vector<long double> spread(pending.size(), 0);
+    Ladder moved = d.ladder;
+    auto nudge = [&](Value& value) {
+        if (value.step <= 0) return;
+        const long double keep = value.v;
+        value.v += value.step / 2;
+        const Response r(moved);
+        View v{r, pass_band_near(r, bands, exact.pass), std::nullopt, true};
+        if (exact.stop) v.stop = stop_band_near(r, bands, *exact.stop);
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            if (!pending[k].figure.claim) continue;
+            const long double m = pending[k].measure(v, pending[k].figure.measured);
+            if (std::isfinite(m)) spread[k] += std::fabs(m - pending[k].figure.measured);
+        }
+        value.v = keep;
+    };
+    nudge(moved.source_r);
+    if (moved.load_r) nudge(*moved.load_r);
+    for_each_part(moved, [&](Part& p) { nudge(p.value); });
+
+    std::vector<Figure> out;
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        Figure& f = pending[k].figure;
+        if (f.claim) {
+            f.tolerance = spread[k] + f.claim->value.step / 2 +
+                          // what the measurement itself resolves
+                          std::fabs(f.measured) * 1e-12L;
+            const long double diff = std::fabs(f.measured - f.claim->value.v);
+            f.verdict = pending[k].estimate ? Verdict::estimate
+                        : diff <= f.tolerance ? Verdict::agrees
+                                              : Verdict::differs;
+        }
+        out.push_back(std::move(f));
+    }
+    if (exact_response.open_load()) {
         Figure f;
         f.name = "load";
         f.unit = "ohm";

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <limits>
 
-
 namespace laddersim {
 
 namespace {
+
+constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
 // A high-pass response at u = 0 is its limit at infinite frequency; a frequency far above
 // every resonance of the ladder stands for it.
@@ -20,55 +21,145 @@ long double frequency(const Bands& b, long double u) {
 
 long double view(const Bands& b, long double f) { return b.high_pass ? 1.0L / f : f; }
 
-struct Extremum {
+// How finely an extremum is refined, relative to the size of its abscissa. A smooth extremum
+// needs little: its value errs by the square of the width. A transmission zero is located by
+// the minimum of |H|^2, smooth too, to the last digits.
+constexpr long double smooth = 1e-10L, corner = 1e-18L;
+constexpr int most_steps = 100;
+
+// |H|^2 at or below this (a loss of 240 dB) is a transmission zero, not just a deep notch.
+constexpr long double zero_gain = 1e-24L;
+
+struct Point {
     long double x, value;
 };
 
-// Golden-section search for the extremum of a function unimodal on [a, b], to a relative
-// width of the bracket. A smooth extremum needs little: its value errs by the square of the
-// width. A zero of |H| is a corner, located only as well as the bracket is narrow.
-constexpr long double smooth = 1e-10L, corner = 1e-18L;
-
+// Brent's minimisation on [a, b]: parabolic steps where they make progress, golden-section
+// steps where they do not, at most most_steps evaluations.
 template <class F>
-Extremum golden(F f, long double a, long double b, bool maximum, long double width = smooth) {
-    const long double r = (std::sqrt(5.0L) - 1.0L) / 2.0L;
-    const long double sign = maximum ? -1.0L : 1.0L;
-    long double c = b - r * (b - a), d = a + r * (b - a);
-    long double fc = sign * f(c), fd = sign * f(d);
-    for (int i = 0; i < 200 && std::fabs(b - a) > width * std::fabs(b); ++i) {
-        if (fc < fd) {
-            b = d; d = c; fd = fc;
-            c = b - r * (b - a); fc = sign * f(c);
+Point brent_minimum(F f, long double a, long double b, long double tol) {
+    constexpr long double golden = 0.3819660112501051517954131656343619L;
+    const long double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(b - a)});
+    const long double tol1 = tol * (scale > 0 ? scale : 1.0L), tol2 = 2 * tol1;
+    long double x = a + golden * (b - a), w = x, v = x;
+    long double fx = f(x), fw = fx, fv = fx;
+    long double d = 0, e = 0;
+    for (int i = 0; i < most_steps; ++i) {
+        const long double m = (a + b) / 2;
+        if (std::fabs(x - m) <= tol2 - (b - a) / 2) break;
+        bool parabolic = false;
+        if (std::fabs(e) > tol1) {
+            const long double r = (x - w) * (fx - fv);
+            long double q = (x - v) * (fx - fw);
+            long double p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0) p = -p;
+            q = std::fabs(q);
+            const long double last = e;
+            if (std::isfinite(p) && std::isfinite(q) && q != 0 && std::fabs(p) < std::fabs(q * last / 2) &&
+                p > q * (a - x) && p < q * (b - x)) {
+                e = d;
+                d = p / q;
+                const long double u = x + d;
+                if (u - a < tol2 || b - u < tol2) d = m > x ? tol1 : -tol1;
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            e = x >= m ? a - x : b - x;
+            d = golden * e;
+        }
+        const long double u = std::fabs(d) >= tol1 ? x + d : x + (d > 0 ? tol1 : -tol1);
+        const long double fu = f(u);
+        if (fu <= fx) {
+            (u >= x ? a : b) = x;
+            v = w; fv = fw;
+            w = x; fw = fx;
+            x = u; fx = fu;
         } else {
-            a = c; c = d; fc = fd;
-            d = a + r * (b - a); fd = sign * f(d);
+            (u < x ? a : b) = u;
+            if (fu <= fw || w == x) {
+                v = w; fv = fw;
+                w = u; fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u; fv = fu;
+            }
         }
     }
-    // The ends count too: an extremum may lie at the end of its bracket.
-    Extremum best{(a + b) / 2, f((a + b) / 2)};
-    for (long double x : {a, b}) {
-        const long double v = f(x);
-        if (sign * v < sign * best.value) best = {x, v};
-    }
-    return best;
+    return {x, fx};
 }
 
-// Samples of a function and the refined extremum near every local extremum among them.
+// Samples of a function and the refined extremum near every local extremum among them. The
+// samples count as candidates too: an extremum may lie at the end of its bracket.
 template <class F>
-Extremum sampled_extremum(F f, const std::vector<long double>& xs, bool maximum,
-                          long double width = smooth) {
-    std::vector<long double> ys(xs.size());
-    for (std::size_t k = 0; k < xs.size(); ++k) ys[k] = f(xs[k]);
+std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
+                                    bool maximum, long double tol) {
     const long double sign = maximum ? 1.0L : -1.0L;
-    Extremum best{xs[0], ys[0]};
+    std::vector<Extremum> out;
     for (std::size_t k = 0; k < xs.size(); ++k) {
         const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
         const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
         if (!left || !right) continue;
-        const Extremum e = golden(f, xs[k == 0 ? 0 : k - 1], xs[std::min(k + 1, xs.size() - 1)], maximum, width);
-        if (sign * e.value > sign * best.value) best = e;
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
+        Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
+        if (lo != hi) {
+            const Point p = brent_minimum([&](long double x) { return -sign * f(x); }, xs[lo], xs[hi], tol);
+            const long double refined = -sign * p.value;
+            if (sign * refined > sign * e.value) e.u = p.x, e.value = refined;
+        }
+        // A sample that ties keeps its place: at the end of a band it is the exact end.
+        for (std::size_t j : {lo, k, hi})
+            if (sign * ys[j] >= sign * e.value) e.u = xs[j], e.value = ys[j];
+        out.push_back(e);
     }
-    return best;
+    return out;
+}
+
+const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
+    return *std::max_element(es.begin(), es.end(), [&](const Extremum& a, const Extremum& b) {
+        return maximum ? a.value < b.value : a.value > b.value;
+    });
+}
+
+// Each extremum of `near` moved to the ladder at hand, by its value where it lay.
+std::vector<Extremum> moved(const std::vector<Extremum>& near, const auto& f) {
+    std::vector<Extremum> out = near;
+    for (Extremum& e : out) e.value = f(e.u);
+    return out;
+}
+
+PassBand pass_band_of(const Bands& bands, std::vector<Extremum> maxima, std::vector<Extremum> minima,
+                      std::size_t least) {
+    const Extremum& l = minima[least];
+    const long double f = bands.high_pass && l.u <= 0 ? infinity : frequency(bands, l.u);
+    long double min_db = l.value;
+    for (const Extremum& e : minima) min_db = std::min(min_db, e.value);
+    return {best_of(maxima, true).value, min_db, f, std::move(maxima), std::move(minima), least};
+}
+
+// The root of g between a (g <= 0) and b (g > 0) by the Illinois form of false position, with
+// bisection wherever the false position falls outside the bracket (as at an infinite loss).
+template <class G>
+long double bracketed_root(G g, long double a, long double b) {
+    long double ga = g(a), gb = g(b);
+    int side = 0;
+    for (int i = 0; i < most_steps && std::fabs(b - a) > 4e-19L * std::max(std::fabs(a), std::fabs(b)); ++i) {
+        long double c = (a * gb - b * ga) / (gb - ga);
+        if (!(c > std::min(a, b) && c < std::max(a, b))) c = (a + b) / 2;
+        const long double gc = g(c);
+        if (gc <= 0) {
+            a = c;
+            ga = gc;
+            if (side == -1) gb /= 2;
+            side = -1;
+        } else {
+            b = c;
+            gb = gc;
+            if (side == 1) ga /= 2;
+            side = 1;
+        }
+    }
+    return (a + b) / 2;
 }
 
 }  // namespace
@@ -78,26 +169,49 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     // some 16 to each ripple.
     const std::size_t m = 64 + 16 * (response.branch_count() + 1);
     const long double up = view(bands, bands.pass_edge_hz);
-    std::vector<long double> us(m + 1);
+    std::vector<long double> us(m + 1), ys(m + 1);
     for (std::size_t k = 0; k <= m; ++k)
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    const Extremum hi = sampled_extremum(loss, us, true);
-    const Extremum lo = sampled_extremum(loss, us, false);
-    const long double f = bands.high_pass && lo.x <= 0 ? std::numeric_limits<long double>::infinity()
-                                                       : frequency(bands, lo.x);
-    return {hi.value, lo.value, f};
+    for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
+    auto maxima = local_extrema(loss, us, ys, true, smooth);
+    auto minima = local_extrema(loss, us, ys, false, smooth);
+    const auto least = static_cast<std::size_t>(&best_of(minima, false) - minima.data());
+    return pass_band_of(bands, std::move(maxima), std::move(minima), least);
 }
 
-long double half_power_frequency(const Response& response, const Bands& bands,
-                                 long double reference_db) {
-    const long double level = reference_db + 10.0L * std::log10(2.0L);
+PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near) {
+    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
+    auto maxima = moved(near.maxima, loss);
+    auto minima = moved(near.minima, loss);
+    // The least loss of the first ladder is followed to where it moved: the matched load is
+    // read there, and its place moves that figure to first order. (The minima of a lossless
+    // ladder between its terminations all lie at 0 dB; which one is least after a move of the
+    // last digit is chance, and the same one is followed instead.)
+    Extremum& least = minima[near.least];
+    if (least.lo != least.hi) {
+        const Point p = brent_minimum(loss, least.lo, least.hi, smooth);
+        if (p.value < least.value) least.u = p.x, least.value = p.value;
+    }
+    PassBand out = pass_band_of(bands, std::move(maxima), std::move(minima), near.least);
+    return out;
+}
+
+namespace {
+
+long double half_power_level(long double reference_db) { return reference_db + 10.0L * std::log10(2.0L); }
+
+}  // namespace
+
+long double half_power_frequency(const Response& response, const Bands& bands, long double reference_db) {
+    const long double level = half_power_level(reference_db);
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     const long double up = view(bands, bands.pass_edge_hz);
     long double top = std::max(view(bands, bands.stop_edge_hz), 2 * up);
     for (int i = 0; i < 64 && loss(top) <= level; ++i) top *= 2;
-    const int m = 4096;
+    // From the top down to the first sample at or below the level: the outermost crossing.
+    const int m = 1024;
     long double below = 0, above = top;
     for (int k = m; k >= 0; --k) {
         const long double u = top * k / m;
@@ -107,47 +221,108 @@ long double half_power_frequency(const Response& response, const Bands& bands,
             break;
         }
     }
-    for (int i = 0; i < 128; ++i) {
-        const long double mid = (below + above) / 2;
-        (loss(mid) <= level ? below : above) = mid;
+    if (below == above) return frequency(bands, below);
+    return frequency(bands, bracketed_root([&](long double u) { return loss(u) - level; }, below, above));
+}
+
+long double half_power_near(const Response& response, const Bands& bands, long double reference_db,
+                            long double near_hz) {
+    const long double level = half_power_level(reference_db);
+    auto g = [&](long double u) { return response.loss_db(frequency(bands, u)) - level; };
+    const long double u0 = view(bands, near_hz);
+    if (!(u0 > 0) || !std::isfinite(u0)) return half_power_frequency(response, bands, reference_db);
+    // Widen a bracket about the first crossing until the level lies inside it.
+    const bool low = g(u0) <= 0;
+    long double step = u0 * 1e-6L;
+    for (int i = 0; i < 40; ++i, step *= 4) {
+        const long double u = low ? u0 + step : u0 - step;
+        if (u <= 0) break;
+        if ((g(u) <= 0) != low)
+            return frequency(bands, low ? bracketed_root(g, u0, u) : bracketed_root(g, u, u0));
     }
-    return frequency(bands, (below + above) / 2);
+    return half_power_frequency(response, bands, reference_db);
 }
 
-long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz) {
-    // Work on the log of the frequency: |H| falls to zero linearly in f at a zero.
-    auto gain = [&](long double x) {
-        return std::abs(response.voltage_ratio(std::exp(x)));
-    };
+namespace {
+
+// |H|^2 on the log of the frequency: smooth through a transmission zero, where |H| itself
+// has a corner.
+auto power_gain(const Response& response) {
+    return [&response](long double x) { return std::norm(response.voltage_ratio(std::exp(x))); };
+}
+
+}  // namespace
+
+long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz,
+                              long double expected_hz) {
+    const long double x_expected = std::log(expected_hz);
     const int m = 48;
-    std::vector<long double> xs(m + 1);
+    std::vector<long double> xs(m + 1), ys(m + 1);
     const long double a = std::log(lo_hz), b = std::log(hi_hz);
-    for (int k = 0; k <= m; ++k) xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
-    return std::exp(sampled_extremum(gain, xs, false, corner).x);
+    const auto gain = power_gain(response);
+    for (int k = 0; k <= m; ++k) {
+        xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
+        ys[static_cast<std::size_t>(k)] = gain(xs[static_cast<std::size_t>(k)]);
+    }
+    const std::vector<Extremum> minima = local_extrema(gain, xs, ys, false, corner);
+    // Two zeros in one bracket (parts moved off their values) are told apart by the one
+    // expected: of the true zeros the nearest to it, not the one that rounding made deeper.
+    const Extremum* pick = &best_of(minima, false);
+    if (pick->value <= zero_gain)
+        for (const Extremum& e : minima)
+            if (e.value <= zero_gain && std::fabs(e.u - x_expected) < std::fabs(pick->u - x_expected))
+                pick = &e;
+    return std::exp(pick->u);
 }
 
-long double stop_band_minimum(const Response& response, const Bands& bands,
-                              std::vector<long double> zeros_hz) {
+long double transmission_zero_near(const Response& response, long double lo_hz, long double hi_hz,
+                                   long double near_hz) {
+    auto full = [&] { return transmission_zero(response, lo_hz, hi_hz, near_hz); };
+    // A bracket of one sample spacing of the full search either side of the first zero.
+    const long double a = std::log(lo_hz), b = std::log(hi_hz), x = std::log(near_hz);
+    const long double h = (b - a) / 48;
+    const long double lo = std::max(a, x - h), hi = std::min(b, x + h);
+    if (!(lo < hi)) return full();
+    const auto gain = power_gain(response);
+    const Point p = brent_minimum(gain, lo, hi, corner);
+    // A minimum at the bracket's end is no zero inside it: search the whole bracket.
+    if ((p.x - lo < h * 1e-3L && lo > a) || (hi - p.x < h * 1e-3L && hi < b))
+        return full();
+    return std::exp(p.x);
+}
+
+StopBand stop_band_minimum(const Response& response, const Bands& bands, std::vector<long double> zeros_hz) {
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     std::vector<long double> edges{view(bands, bands.stop_edge_hz)};
     for (long double z : zeros_hz) edges.push_back(view(bands, z));
     std::sort(edges.begin() + 1, edges.end());
     // Past the last finite zero the loss dips once more before it rises to the zero at infinity.
     edges.push_back(edges.back() * 100);
-    long double least = std::numeric_limits<long double>::infinity();
+    StopBand out{infinity, {}};
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
         const int m = 32;
-        std::vector<long double> us(m + 1);
-        for (int i = 0; i <= m; ++i)
+        std::vector<long double> us(m + 1), ys(m + 1);
+        for (int i = 0; i <= m; ++i) {
             us[static_cast<std::size_t>(i)] = edges[k] + (edges[k + 1] - edges[k]) * i / m;
-        least = std::min(least, sampled_extremum(loss, us, false).value);
+            ys[static_cast<std::size_t>(i)] = loss(us[static_cast<std::size_t>(i)]);
+        }
+        for (const Extremum& e : local_extrema(loss, us, ys, false, smooth)) {
+            out.min_db = std::min(out.min_db, e.value);
+            out.minima.push_back(e);
+        }
     }
-    return least;
+    return out;
 }
 
-long double matched_load(const Response& response, const Bands& bands) {
-    const PassBand p = pass_band(response, bands);
-    const long double f = std::isinf(p.least_loss_hz) ? bands.pass_edge_hz * far_above : p.least_loss_hz;
+StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near) {
+    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
+    StopBand out{infinity, moved(near.minima, loss)};
+    for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
+    return out;
+}
+
+long double matched_load(const Response& response, const Bands& bands, const PassBand& pass) {
+    const long double f = std::isinf(pass.least_loss_hz) ? bands.pass_edge_hz * far_above : pass.least_loss_hz;
     return response.output_impedance(f).real();
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // Measurements on a ladder's response: the features a report claims, found from the loss and
 // delay alone.
+//
+// Every search is bounded: coarse samples bracket each feature, and a refinement of a fixed
+// most number of steps (Brent's method on the loss, or on |H|^2 at a transmission zero,
+// where it is smooth) finishes it. A ladder whose parts lie a little way from one already
+// measured (the printed digits moved by half a step) is measured "near" it: its extrema are
+// taken where the first ladder's lie, which moves each extremum's value correctly to first
+// order of the move, so that it costs a handful of points instead of a new search.
 
 #include <vector>
 
@@ -16,30 +23,51 @@ struct Bands {
     bool high_pass = false;
 };
 
+// A local extremum found by refining between two samples: where it lies (u), its bracket.
+struct Extremum {
+    long double u = 0, value = 0;
+    long double lo = 0, hi = 0;
+};
+
 struct PassBand {
-    long double max_db = 0;       // greatest loss in the pass band
-    long double min_db = 0;       // least loss in the pass band
+    long double max_db = 0;         // greatest loss in the pass band
+    long double min_db = 0;         // least loss in the pass band
     long double least_loss_hz = 0;  // where the least loss lies (infinite: the high-pass limit)
+    std::vector<Extremum> maxima, minima;  // every local one
+    std::size_t least = 0;                 // the minimum of the least loss
 };
 
 PassBand pass_band(const Response& response, const Bands& bands);
+PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near);
 
 // The outermost frequency, towards the stop band, at which the loss is 10 log10(2) dB above
 // the reference level.
 long double half_power_frequency(const Response& response, const Bands& bands,
                                  long double reference_db = 0);
+long double half_power_near(const Response& response, const Bands& bands, long double reference_db,
+                            long double near_hz);
 
 // The transmission zero (a frequency of infinite loss) between lo and hi hertz, where there
-// is one; the frequency of the greatest loss otherwise.
-long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz);
+// is one (the nearest to expected_hz where there are several); the frequency of the greatest
+// loss otherwise.
+long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz,
+                              long double expected_hz);
+long double transmission_zero_near(const Response& response, long double lo_hz, long double hi_hz,
+                                   long double near_hz);
 
-// The least loss in the stop band of a ladder whose transmission zeros are at zeros_hz.
-long double stop_band_minimum(const Response& response, const Bands& bands,
-                              std::vector<long double> zeros_hz);
+// The least loss in the stop band of a ladder whose transmission zeros are at zeros_hz, and
+// where its local minima lie.
+struct StopBand {
+    long double min_db = 0;
+    std::vector<Extremum> minima;
+};
+StopBand stop_band_minimum(const Response& response, const Bands& bands,
+                           std::vector<long double> zeros_hz);
+StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near);
 
 // The load resistance that the ladder matches: the real part of the impedance seen back into
 // its output at the pass-band frequency of least loss, where a lossless ladder between its
 // design terminations passes all the source's available power.
-long double matched_load(const Response& response, const Bands& bands);
+long double matched_load(const Response& response, const Bands& bands, const PassBand& pass);
 
 }  // namespace laddersim
