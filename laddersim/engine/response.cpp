@@ -25,9 +25,15 @@ inline bool is_zero(Complex a) { return a.real() == 0 && a.imag() == 0; }
 // An impedance as numerator over denominator, each with its derivative d/d(omega). Joins
 // never divide, so a resonant network stays finite at DC and at its resonance, and lose no
 // digits far from it: an L parallel C comes out as jwL / (1 - w^2 LC) exactly.
-struct Ratio {
+}  // namespace
+
+struct Response::Ratio {
     Complex n, dn, d, dd;
 };
+
+namespace {
+
+using Ratio = Response::Ratio;
 
 Ratio part_ratio(PartKind kind, long double value, long double w) {
     switch (kind) {
@@ -134,64 +140,87 @@ Response::Response(const Ladder& ladder)
     if (!has_load_) dc_reference_ = std::abs(source_voltage(chain<false>(0)));
 }
 
+// Apart from the chain, so that the chain of a ladder of closed forms carries no stack.
+Ratio Response::network_ratio(const Stage& s, long double w) const {
+    if (depth_ <= inline_depth) {
+        Ratio stack[inline_depth];
+        return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack);
+    }
+    std::vector<Ratio> stack(depth_);
+    return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
+}
+
+namespace {
+
+// X of a closed-form stage at w and its derivative; false where the stage blocks (an open in
+// the conductor, a short across the rails).
+inline bool closed_form(const Response::Stage& s, long double w, long double& x, long double& dx) {
+    switch (s.form) {
+    case Response::Stage::Form::proportional:
+        x = w * s.k;
+        dx = s.k;
+        return true;
+    case Response::Stage::Form::inverse: {
+        const long double wk = w * s.k;
+        if (wk == 0) return false;
+        x = -1.0L / wk;
+        dx = -x / w;
+        return true;
+    }
+    case Response::Stage::Form::resonant: {
+        const long double wm = w * w * s.m;
+        const long double d = 1.0L - wm;
+        if (d == 0) return false;
+        x = w * s.k / d;
+        dx = s.k * (1.0L + wm) / (d * d);
+        return true;
+    }
+    case Response::Stage::Form::network: break;
+    }
+    return false;
+}
+
+}  // namespace
+
 template <bool with_derivative>
 Response::Chain Response::chain(long double w) const {
-    Ratio inline_stack[inline_depth];
-    std::vector<Ratio> heap_stack(depth_ > inline_depth ? depth_ : 0);
-    Ratio* stack = depth_ > inline_depth ? heap_stack.data() : inline_stack;
-    Chain c{1, 0, has_load_ ? Complex(1.0L / rl_) : Complex(0), 0};
+    // The voltage v and current i at each point, as separate reals in locals: kept out of
+    // memory, the extended values pass from stage to stage without a store and a reload.
+    long double vr = 1, vi = 0, ir = has_load_ ? 1.0L / rl_ : 0, ii = 0;
+    long double dvr = 0, dvi = 0, dir = 0, dii = 0;
     for (auto s = stages_.rbegin(); s != stages_.rend(); ++s) {
         // In the conductor the branch adds Z times the current to the voltage; across the
-        // rails Y times the voltage to the current. A zero divisor is an open in the conductor
-        // or a short across the rails: nothing reaches the load.
-        Complex& to = s->series ? c.v : c.i;
-        Complex& d_to = s->series ? c.dv : c.di;
-        const Complex from = s->series ? c.i : c.v;
-        const Complex d_from = s->series ? c.di : c.dv;
+        // rails Y times the voltage to the current. j x times a complex number is a swap and
+        // a sign, no multiplication of complexes.
         if (s->form != Stage::Form::network) {
             long double x = 0, dx = 0;
-            switch (s->form) {
-            case Stage::Form::proportional:
-                x = w * s->k;
-                dx = s->k;
-                break;
-            case Stage::Form::inverse: {
-                const long double wk = w * s->k;
-                if (wk == 0) {
-                    c.blocked = true;
-                    return c;
+            if (!closed_form(*s, w, x, dx)) return Chain{{}, {}, {}, {}, true};
+            if (s->series) {
+                if constexpr (with_derivative) {
+                    dvr += -dx * ii - x * dii;
+                    dvi += dx * ir + x * dir;
                 }
-                x = -1.0L / wk;
-                dx = -x / w;
-                break;
-            }
-            case Stage::Form::resonant: {
-                const long double wm = w * w * s->m;
-                const long double d = 1.0L - wm;
-                if (d == 0) {
-                    c.blocked = true;
-                    return c;
+                vr -= x * ii;
+                vi += x * ir;
+            } else {
+                if constexpr (with_derivative) {
+                    dir += -dx * vi - x * dvi;
+                    dii += dx * vr + x * dvr;
                 }
-                x = w * s->k / d;
-                dx = s->k * (1.0L + wm) / (d * d);
-                break;
+                ir -= x * vi;
+                ii += x * vr;
             }
-            case Stage::Form::network: break;
-            }
-            // j x times a complex number: a swap and a sign, no multiplication of complexes.
-            if constexpr (with_derivative)
-                d_to += Complex(-dx * from.imag() - x * d_from.imag(), dx * from.real() + x * d_from.real());
-            to += Complex(-x * from.imag(), x * from.real());
             continue;
         }
-        const Ratio r = evaluate(steps_.data() + s->first, steps_.data() + s->last, w, stack);
+        const Ratio r = network_ratio(*s, w);
         const Complex& num = s->series ? r.n : r.d;
         const Complex& den = s->series ? r.d : r.n;
-        if (is_zero(den)) {
-            c.blocked = true;
-            return c;
-        }
+        if (is_zero(den)) return Chain{{}, {}, {}, {}, true};
         const Complex value = quotient(num, den);
+        const Complex from = s->series ? Complex(ir, ii) : Complex(vr, vi);
+        const Complex d_from = s->series ? Complex(dir, dii) : Complex(dvr, dvi);
+        Complex to = s->series ? Complex(vr, vi) : Complex(ir, ii);
+        Complex d_to = s->series ? Complex(dvr, dvi) : Complex(dir, dii);
         if constexpr (with_derivative) {
             const Complex& dnum = s->series ? r.dn : r.dd;
             const Complex& dden = s->series ? r.dd : r.dn;
@@ -199,21 +228,34 @@ Response::Chain Response::chain(long double w) const {
             d_to += mul(derivative, from) + mul(value, d_from);
         }
         to += mul(value, from);
+        (s->series ? vr : ir) = to.real();
+        (s->series ? vi : ii) = to.imag();
+        (s->series ? dvr : dir) = d_to.real();
+        (s->series ? dvi : dii) = d_to.imag();
     }
-    return c;
+    return Chain{{vr, vi}, {dvr, dvi}, {ir, ii}, {dir, dii}, false};
 }
 
 long double Response::loss_db(long double f) const {
     const Chain c = chain<false>(2.0L * pi * f);
-    const long double mag = c.blocked ? std::numeric_limits<long double>::infinity()
-                                      : std::abs(source_voltage(c));
+    // |Vs|^2 from its parts, without the scaled modulus a root would need.
+    const Complex vs = source_voltage(c);
+    const long double vs2 = c.blocked ? std::numeric_limits<long double>::infinity()
+                                      : vs.real() * vs.real() + vs.imag() * vs.imag();
     // At a transmission zero the chain overflows; the loss there is infinite.
-    if (!std::isfinite(mag)) return std::numeric_limits<long double>::infinity();
+    if (!std::isfinite(vs2)) return std::numeric_limits<long double>::infinity();
     if (has_load_) {
         // P_max / P_load = (Vs^2 / 4Rs) / (1 / RL) with 1 V across the load.
-        return 10.0L * std::log10(mag * mag * rl_ / (4.0L * rs_));
+        return 10.0L * std::log10(vs2 * rl_ / (4.0L * rs_));
     }
-    return 20.0L * std::log10(mag / dc_reference_);
+    return 10.0L * std::log10(vs2 / (dc_reference_ * dc_reference_));
+}
+
+long double Response::power_ratio(long double f) const {
+    const Chain c = chain<false>(2.0L * pi * f);
+    const Complex vs = source_voltage(c);
+    const long double vs2 = vs.real() * vs.real() + vs.imag() * vs.imag();
+    return c.blocked || !std::isfinite(vs2) ? 0 : 1.0L / vs2;
 }
 
 long double Response::group_delay_s(long double f) const {
@@ -252,7 +294,6 @@ Complex Response::input_impedance(long double f) const {
 
 Complex Response::output_impedance(long double f) const {
     const long double w = 2.0L * pi * f;
-    std::vector<Ratio> stack(std::max(depth_, 1u));
     // Once per figure, not per point: the library's operators keep 1/(1/z) exact, so a ladder
     // that reaches its load unchanged shows it exactly.
     Complex z = rs_;
@@ -263,7 +304,7 @@ Complex Response::output_impedance(long double f) const {
         case Stage::Form::inverse: value = Complex(0, -1.0L) / (w * s.k); break;
         case Stage::Form::resonant: value = Complex(0, w * s.k) / (1.0L - w * w * s.m); break;
         case Stage::Form::network: {
-            const Ratio r = evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
+            const Ratio r = network_ratio(s, w);
             value = s.series ? r.n / r.d : r.d / r.n;
             break;
         }

@@ -32,6 +32,7 @@ public:
     // The voltage across the load over the voltage of the source behind its resistor: what a
     // simulator shows across the load for a 1 V source.
     Complex voltage_ratio(long double f_hz) const;
+    long double power_ratio(long double f_hz) const;  // |voltage_ratio|^2, for less
 
     // Referred to the source and load resistors. With an open load, s21 is 2 V_load / V_source,
     // the voltage ratio against the matched half.
@@ -70,7 +71,10 @@ public:
         std::uint32_t first = 0, last = 0;
     };
 
+    struct Ratio;  // an impedance as numerator over denominator, with their derivatives
+
 private:
+    Ratio network_ratio(const Stage& stage, long double omega) const;
     // The source voltage that puts 1 V across the load, and its derivative d/d(omega); the
     // current into the ladder's input, and its derivative.
     struct Chain {

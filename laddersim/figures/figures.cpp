@@ -16,6 +16,7 @@ struct View {
     const Response& response;
     PassBand pass;
     std::optional<StopBand> stop;
+    std::vector<long double> zeros_hz;  // the loss poles' zeros, by section (a full view only)
     bool near = false;  // measured near the exact ladder: every search starts from its result
 };
 
@@ -60,15 +61,12 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         return std::pair{lo, hi};
     };
     auto full_view = [&](const Response& r) {
-        View v{r, pass_band(r, bands), std::nullopt};
-        if (d.stop_band_equiripple) {
-            std::vector<long double> zeros;
-            for (long double p : sorted) {
-                const auto [lo, hi] = bracket(p);
-                zeros.push_back(transmission_zero(r, lo, hi, p));
-            }
-            v.stop = stop_band_minimum(r, bands, zeros);
+        View v{r, pass_band(r, bands), std::nullopt, {}};
+        for (const Printed& p : d.poles_hz) {
+            const auto [lo, hi] = bracket(p.value.v);
+            v.zeros_hz.push_back(transmission_zero(r, lo, hi, p.value.v));
         }
+        if (d.stop_band_equiripple) v.stop = stop_band_minimum(r, bands, v.zeros_hz);
         return v;
     };
     const Response exact_response(d.ladder);
@@ -99,9 +97,8 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     for (std::size_t k = 0; k < d.poles_hz.size(); ++k) {
         const auto [lo, hi] = bracket(d.poles_hz[k].value.v);
         add("loss pole " + std::to_string(k + 1), fu.name, fu.per_hz, d.poles_hz[k],
-            [lo = lo, hi = hi, claim = d.poles_hz[k].value.v](const View& v, long double near) {
-                return v.near ? transmission_zero_near(v.response, lo, hi, near)
-                              : transmission_zero(v.response, lo, hi, claim);
+            [lo = lo, hi = hi, k](const View& v, long double near) {
+                return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[k];
             });
     }
     if (!d.high_pass)
@@ -127,7 +124,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         const long double keep = value.v;
         value.v += value.step / 2;
         const Response r(moved);
-        View v{r, pass_band_near(r, bands, exact.pass), std::nullopt, true};
+        View v{r, pass_band_near(r, bands, exact.pass), std::nullopt, {}, true};
         if (exact.stop) v.stop = stop_band_near(r, bands, *exact.stop);
         for (std::size_t k = 0; k < pending.size(); ++k) {
             if (!pending[k].figure.claim) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace laddersim {
 
@@ -24,11 +25,17 @@ long double view(const Bands& b, long double f) { return b.high_pass ? 1.0L / f 
 // How finely an extremum is refined, relative to the size of its abscissa. A smooth extremum
 // needs little: its value errs by the square of the width. A transmission zero is located by
 // the minimum of |H|^2, smooth too, to the last digits.
-constexpr long double smooth = 1e-10L, corner = 1e-18L;
+constexpr long double smooth = 1e-10L, corner = 1e-13L;
 constexpr int most_steps = 100;
 
 // |H|^2 at or below this (a loss of 240 dB) is a transmission zero, not just a deep notch.
 constexpr long double zero_gain = 1e-24L;
+
+// A search near a first result measures how far a move of half a printed step takes it, a
+// few parts in 1e5, to two digits: its own resolution may be coarser than a first search's.
+// |H|^2 at most unmoved_gain where a zero lay puts it within some 1e-10 of there, for any
+// zero with a slope of |H| of 1e-6 or more per unit of the log of the frequency.
+constexpr long double near_zero = 1e-9L, unmoved_gain = 1e-32L;
 
 struct Point {
     long double x, value;
@@ -87,6 +94,27 @@ Point brent_minimum(F f, long double a, long double b, long double tol) {
         }
     }
     return {x, fx};
+}
+
+// Near a zero |H|^2 is a parabola in the log of the frequency: the vertex of the one through
+// three close points lands near the zero, and each vertex from there gains as many digits
+// again. Empty where the points make no such parabola or the vertex leaves [lo, hi].
+template <class G>
+std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, long double hi,
+                                      long double tol = corner, bool value_wanted = true) {
+    long double step = std::min(1e-4L, (hi - lo) / 4);
+    for (int i = 0; i < 8; ++i) {
+        const long double g0 = gain(x), gl = gain(x - step), gr = gain(x + step);
+        const long double curvature = gr - 2 * g0 + gl;
+        if (g0 == 0 && gl > 0 && gr > 0) return Point{x, 0};
+        const long double move = -step * (gr - gl) / (2 * curvature);
+        if (!(curvature > 0)) return std::nullopt;
+        if (!(x + move >= lo && x + move <= hi)) return std::nullopt;
+        x += move;
+        if (std::fabs(move) <= tol * std::max(1.0L, std::fabs(x))) return Point{x, value_wanted ? gain(x) : 0};
+        step = std::clamp(std::fabs(move), 1e-12L, step);
+    }
+    return Point{x, value_wanted ? gain(x) : 0};
 }
 
 // Samples of a function and the refined extremum near every local extremum among them. The
@@ -177,6 +205,13 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
     auto maxima = local_extrema(loss, us, ys, true, smooth);
     auto minima = local_extrema(loss, us, ys, false, smooth);
+    // The matched load is read where the least loss lies: that place to the last digits, by
+    // the vertices of the parabola the loss makes there between its terminations.
+    for (Extremum& e : minima) {
+        if (e.lo == e.hi) continue;
+        const auto p = zero_by_vertices(loss, e.u, e.lo, e.hi);
+        if (p && p->value <= e.value) e.u = p->x, e.value = p->value;
+    }
     const auto least = static_cast<std::size_t>(&best_of(minima, false) - minima.data());
     return pass_band_of(bands, std::move(maxima), std::move(minima), least);
 }
@@ -189,10 +224,12 @@ PassBand pass_band_near(const Response& response, const Bands& bands, const Pass
     // read there, and its place moves that figure to first order. (The minima of a lossless
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
     // last digit is chance, and the same one is followed instead.)
+    // Between the terminations the loss near a minimum is a parabola too (of |S11|^2).
     Extremum& least = minima[near.least];
     if (least.lo != least.hi) {
-        const Point p = brent_minimum(loss, least.lo, least.hi, smooth);
-        if (p.value < least.value) least.u = p.x, least.value = p.value;
+        auto p = zero_by_vertices(loss, least.u, least.lo, least.hi, near_zero);
+        if (!p) p = brent_minimum(loss, least.lo, least.hi, smooth);
+        if (p->value < least.value) least.u = p->x, least.value = p->value;
     }
     PassBand out = pass_band_of(bands, std::move(maxima), std::move(minima), near.least);
     return out;
@@ -211,7 +248,7 @@ long double half_power_frequency(const Response& response, const Bands& bands, l
     long double top = std::max(view(bands, bands.stop_edge_hz), 2 * up);
     for (int i = 0; i < 64 && loss(top) <= level; ++i) top *= 2;
     // From the top down to the first sample at or below the level: the outermost crossing.
-    const int m = 1024;
+    const int m = 256;
     long double below = 0, above = top;
     for (int k = m; k >= 0; --k) {
         const long double u = top * k / m;
@@ -231,32 +268,33 @@ long double half_power_near(const Response& response, const Bands& bands, long d
     auto g = [&](long double u) { return response.loss_db(frequency(bands, u)) - level; };
     const long double u0 = view(bands, near_hz);
     if (!(u0 > 0) || !std::isfinite(u0)) return half_power_frequency(response, bands, reference_db);
-    // Widen a bracket about the first crossing until the level lies inside it.
-    const bool low = g(u0) <= 0;
-    long double step = u0 * 1e-6L;
-    for (int i = 0; i < 40; ++i, step *= 4) {
-        const long double u = low ? u0 + step : u0 - step;
-        if (u <= 0) break;
-        if ((g(u) <= 0) != low)
-            return frequency(bands, low ? bracketed_root(g, u0, u) : bracketed_root(g, u, u0));
-    }
-    return half_power_frequency(response, bands, reference_db);
+    // One secant step from the first crossing: the move is a few parts in 1e5, and the step
+    // errs by its square.
+    const long double du = u0 * 1e-7L;
+    const long double g0 = g(u0), slope = (g(u0 + du) - g0) / du;
+    const long double u = u0 - g0 / slope;
+    if (!(slope > 0) || !(std::fabs(u - u0) < u0 * 1e-2L)) return half_power_frequency(response, bands, reference_db);
+    return frequency(bands, u);
 }
 
 namespace {
 
+// Samples of a loss pole's bracket, on the log of the frequency.
+constexpr int zero_samples = 32;
+
 // |H|^2 on the log of the frequency: smooth through a transmission zero, where |H| itself
 // has a corner.
 auto power_gain(const Response& response) {
-    return [&response](long double x) { return std::norm(response.voltage_ratio(std::exp(x))); };
+    return [&response](long double x) { return response.power_ratio(std::exp(x)); };
 }
 
 }  // namespace
 
+
 long double transmission_zero(const Response& response, long double lo_hz, long double hi_hz,
                               long double expected_hz) {
     const long double x_expected = std::log(expected_hz);
-    const int m = 48;
+    const int m = zero_samples;
     std::vector<long double> xs(m + 1), ys(m + 1);
     const long double a = std::log(lo_hz), b = std::log(hi_hz);
     const auto gain = power_gain(response);
@@ -264,7 +302,22 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
         ys[static_cast<std::size_t>(k)] = gain(xs[static_cast<std::size_t>(k)]);
     }
-    const std::vector<Extremum> minima = local_extrema(gain, xs, ys, false, corner);
+    // Every local minimum of the samples, refined: by vertices where it is a zero's parabola,
+    // by Brent's method otherwise (a notch that is no zero, or the bracket's end).
+    std::vector<Extremum> minima;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const bool left = k == 0 || ys[k] <= ys[k - 1];
+        const bool right = k + 1 == xs.size() || ys[k] <= ys[k + 1];
+        if (!left || !right) continue;
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
+        Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
+        auto p = zero_by_vertices(gain, xs[k], xs[lo], xs[hi]);
+        if (!p) p = brent_minimum(gain, xs[lo], xs[hi], corner);
+        if (p->value < e.value) e.u = p->x, e.value = p->value;
+        for (std::size_t j : {lo, hi})
+            if (ys[j] <= e.value) e.u = xs[j], e.value = ys[j];
+        minima.push_back(e);
+    }
     // Two zeros in one bracket (parts moved off their values) are told apart by the one
     // expected: of the true zeros the nearest to it, not the one that rounding made deeper.
     const Extremum* pick = &best_of(minima, false);
@@ -277,18 +330,14 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
 
 long double transmission_zero_near(const Response& response, long double lo_hz, long double hi_hz,
                                    long double near_hz) {
-    auto full = [&] { return transmission_zero(response, lo_hz, hi_hz, near_hz); };
-    // A bracket of one sample spacing of the full search either side of the first zero.
     const long double a = std::log(lo_hz), b = std::log(hi_hz), x = std::log(near_hz);
-    const long double h = (b - a) / 48;
-    const long double lo = std::max(a, x - h), hi = std::min(b, x + h);
-    if (!(lo < hi)) return full();
+    const long double h = (b - a) / zero_samples;
     const auto gain = power_gain(response);
-    const Point p = brent_minimum(gain, lo, hi, corner);
-    // A minimum at the bracket's end is no zero inside it: search the whole bracket.
-    if ((p.x - lo < h * 1e-3L && lo > a) || (hi - p.x < h * 1e-3L && hi < b))
-        return full();
-    return std::exp(p.x);
+    // A zero that the move left where it was: most moves touch one resonator of many.
+    if (gain(x) <= unmoved_gain) return near_hz;
+    const auto p = zero_by_vertices(gain, x, std::max(a, x - h), std::min(b, x + h), near_zero, false);
+    // Not a zero's parabola here: a search of the whole bracket.
+    return p ? std::exp(p->x) : transmission_zero(response, lo_hz, hi_hz, near_hz);
 }
 
 StopBand stop_band_minimum(const Response& response, const Bands& bands, std::vector<long double> zeros_hz) {
@@ -300,7 +349,8 @@ StopBand stop_band_minimum(const Response& response, const Bands& bands, std::ve
     edges.push_back(edges.back() * 100);
     StopBand out{infinity, {}};
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        const int m = 32;
+        // Between two zeros the loss falls to one minimum and rises again.
+        const int m = 16;
         std::vector<long double> us(m + 1), ys(m + 1);
         for (int i = 0; i <= m; ++i) {
             us[static_cast<std::size_t>(i)] = edges[k] + (edges[k + 1] - edges[k]) * i / m;
