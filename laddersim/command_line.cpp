@@ -67,6 +67,8 @@ void check_plot_options(const Options& o) {
 
 }  // namespace
 
+const char* const version_text = "laddersim (lcladder) " LCLADDER_VERSION "\n";
+
 const char* const usage_text =
     "usage: laddersim [options] [FILE]\n"
     "Read a saved session of cauerdsn, eqriplp or bwlp from FILE or standard input, rebuild\n"
@@ -83,10 +85,13 @@ const char* const usage_text =
     "  --from F, --to F  the frequencies the plots cover, in Hz: 200, 10k, 1.5M\n"
     "  --points N        how many frequencies the plots sample, from 2 to 100000 (601)\n"
     "  -h, --help        show this text\n"
+    "  --version         show the version\n"
     "\n"
-    "With several designs, FILE names are numbered: out.cir becomes out-1.cir, out-2.cir.\n"
-    "Exit status: 0 when every figure agrees with its report, 1 when one differs, 2 on bad\n"
-    "input or a file that cannot be written.\n";
+    "FILE - reads standard input. With several designs, output FILE names are numbered:\n"
+    "out.cir becomes out-1.cir, out-2.cir; the files of a run are written all or none.\n"
+    "Exit status: 0 when every figure agrees with its report and every ladder can be built;\n"
+    "1 when a figure differs or a ladder has a negative part; 2 on bad input (a line that\n"
+    "cannot be read, a value that cannot be simulated) or a file that cannot be written.\n";
 
 Options parse_command_line(const std::vector<std::string>& args) {
     Options o;
@@ -114,6 +119,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
         };
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--version") {
+            if (attached) throw UsageError("--version takes no argument");
+            o.version = true;
         } else if (a == "--plot") {
             if (attached) throw UsageError("--plot takes no argument");
             o.plot = true;

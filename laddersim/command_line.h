@@ -14,6 +14,7 @@ namespace laddersim {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool plot = false;
     std::optional<std::string> svg;
     std::optional<std::string> spice;
@@ -34,6 +35,7 @@ struct UsageError : std::runtime_error {
 Options parse_command_line(const std::vector<std::string>& args);
 
 extern const char* const usage_text;
+extern const char* const version_text;  // the project's version, set once in CMake
 
 // A frequency in hertz: a plain number or one with an SI suffix (p n u µ m k M G), such as
 // 10.7M, 455k or 2.5G, optionally followed by Hz. Empty when the text is not one finite

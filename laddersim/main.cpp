@@ -1,6 +1,9 @@
 // laddersim: rebuild the ladders of a saved session, check them against their reports, plot
 // them and export them to SPICE.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,11 +11,13 @@
 #include <sstream>
 
 #include "laddersim/command_line.h"
+#include "laddersim/figures/faults.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/ladder/rounding.h"
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/csv.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/output_file.h"
-#include "laddersim/output/csv.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/output/plot_text.h"
 #include "laddersim/output/svg.h"
@@ -21,8 +26,10 @@
 
 namespace {
 
-constexpr int bad_input = 2;
-constexpr int figure_differs = 1;
+// The exit statuses, as the usage text and the manual page give them.
+constexpr int passes = 0;
+constexpr int does_not_pass = 1;  // a figure differs, or a ladder cannot be built
+constexpr int bad_input = 2;      // and a file that cannot be written
 
 int run(int argc, char** argv) {
     using namespace laddersim;
@@ -35,16 +42,35 @@ int run(int argc, char** argv) {
     }
     if (o.help) {
         std::cout << usage_text;
-        return 0;
+        return passes;
+    }
+    if (o.version) {
+        std::cout << version_text;
+        return passes;
     }
 
     const bool from_stdin = !o.input || *o.input == "-";
+    // Without a file, a terminal on standard input means nobody is about to pipe a session
+    // in: say how to use the command rather than wait in silence.
+    if (!o.input && ::isatty(STDIN_FILENO)) {
+        std::cerr << usage_text;
+        return bad_input;
+    }
     const std::string name = from_stdin ? "stdin" : *o.input;
     std::ifstream file;
     if (!from_stdin) {
+        struct stat st {};
+        if (::stat(o.input->c_str(), &st) != 0) {
+            std::cerr << "laddersim: " << name << ": cannot open: " << std::strerror(errno) << "\n";
+            return bad_input;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            std::cerr << "laddersim: " << name << ": is a directory, not a saved session\n";
+            return bad_input;
+        }
         file.open(*o.input, std::ios::binary);
         if (!file) {
-            std::cerr << "laddersim: " << name << ": " << std::strerror(errno) << "\n";
+            std::cerr << "laddersim: " << name << ": cannot read: " << std::strerror(errno) << "\n";
             return bad_input;
         }
     }
@@ -52,7 +78,9 @@ int run(int argc, char** argv) {
     try {
         designs = read_session(from_stdin ? std::cin : file);
     } catch (const InputError& e) {
-        std::cerr << "laddersim: " << name << ':' << e.line << ": " << e.what() << "\n";
+        std::cerr << "laddersim: " << name;
+        if (e.line) std::cerr << ':' << e.line;
+        std::cerr << ": " << e.what() << "\n";
         return bad_input;
     }
     if (designs.empty()) {
@@ -65,49 +93,61 @@ int run(int argc, char** argv) {
         return bad_input;
     }
 
-    // Every output is made before any file is written: a failure leaves no file behind.
-    struct Output {
-        std::string path, text;
-    };
-    std::vector<Output> files;
+    // Every output is made before any file is written, and the files are written together.
+    OutputFiles files;
     std::ostringstream out;
-    bool agree = true;
+    int status = passes;
     const int first = o.design ? *o.design : 1;
     const int last = o.design ? *o.design : static_cast<int>(designs.size());
     const bool numbered = first != last;
     const std::string series = o.series ? std::string(series_name(*o.series)) : "";
     for (int n = first; n <= last; ++n) {
         const Design& d = designs[static_cast<std::size_t>(n - 1)];
+        if (n != first) out << "\n";
+        // A value the engine cannot take: the design is named, and gets no verdict.
+        if (const auto faults = simulation_faults(d); !faults.empty()) {
+            print_design_heading(out, d, n);
+            for (const Fault& f : faults) {
+                out << "  not simulated: the " << f.what << ' ' << format_number(f.value, 5)
+                    << " at line " << f.line << ' ' << f.reason << "; no verdict\n";
+                std::cerr << "laddersim: " << name << ':' << f.line << ": design " << n << ": the "
+                          << f.what << ' ' << format_number(f.value, 5) << ' ' << f.reason
+                          << ": it cannot be simulated\n";
+            }
+            status = bad_input;
+            continue;
+        }
         std::optional<Ladder> rounded;
         if (o.series) rounded = rounded_ladder(d.ladder, *o.series);
         const Ladder* r = rounded ? &*rounded : nullptr;
         const std::vector<Figure> figures = measure_figures(d, r);
-        agree = agree && all_agree(figures);
-        if (n != first) out << "\n";
+        if (status == passes && (!all_agree(figures) || !negative_parts(d).empty())) status = does_not_pass;
         print_figure_table(out, d, n, figures);
         if (r) print_rounded_table(out, figures, series);
         if (o.plot || o.svg || o.csv) {
             // One plot for all three, so that the CSV holds the numbers the pictures show.
             const Plot plot = design_plot(d, n, o.view, r, series);
             if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
-            if (o.svg) files.push_back({numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot)});
-            if (o.csv) files.push_back({numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot)});
+            if (o.svg) files.add(numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot));
+            if (o.csv) files.add(numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot));
         }
         if (o.spice)
-            files.push_back({numbered ? numbered_name(*o.spice, n) : *o.spice,
-                             spice_netlist(d, n, r ? *r : d.ladder, r ? series.c_str() : nullptr)});
+            files.add(numbered ? numbered_name(*o.spice, n) : *o.spice,
+                      spice_netlist(d, n, r ? *r : d.ladder, r ? series.c_str() : nullptr));
     }
-    for (const Output& f : files) {
-        try {
-            write_whole_file(f.path, f.text);
-        } catch (const std::exception& e) {
-            std::cerr << "laddersim: cannot write " << e.what() << "\n";
-            return bad_input;
-        }
+    try {
+        files.write_all();
+    } catch (const std::exception& e) {
+        std::cerr << "laddersim: cannot write " << e.what() << "\n";
+        return bad_input;
     }
     std::cout << out.str();
     std::cout.flush();
-    return agree ? 0 : figure_differs;
+    if (!std::cout) {
+        std::cerr << "laddersim: cannot write the table to standard output\n";
+        return bad_input;
+    }
+    return status;
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ std::string describe(const Design& d) {
     case Program::bwlp: s += " maximally flat low-pass"; break;
     }
     s += ", " + std::to_string(part_count(d.ladder)) + " parts, ";
-    s += d.ladder.load_r ? "equally terminated" : "open at the load end";
+    // An even-order equal-ripple ladder asked to be "equal" ends in RL, not R: say so.
+    if (!d.ladder.load_r) s += "open at the load end";
+    else if (d.ladder.load_r->v == d.ladder.source_r.v) s += "equally terminated";
+    else s += "unequally terminated";
     return s;
 }
 

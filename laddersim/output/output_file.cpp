@@ -20,7 +20,10 @@ namespace {
 
 }  // namespace
 
-void write_whole_file(const std::string& path, const std::string& text) {
+namespace {
+
+// The text in a new private file beside path, complete and on disk; its name is returned.
+std::string staged(const std::string& path, const std::string& text) {
     std::vector<char> temp(path.begin(), path.end());
     for (char c : std::string(".tmp-XXXXXX")) temp.push_back(c);
     temp.push_back('\0');
@@ -50,11 +53,37 @@ void write_whole_file(const std::string& path, const std::string& text) {
         ::unlink(temp.data());
         fail(path, error);
     }
-    if (::rename(temp.data(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.data());
-        fail(path, error);
+    return temp.data();
+}
+
+}  // namespace
+
+void OutputFiles::add(std::string path, std::string text) { files_.push_back({std::move(path), std::move(text)}); }
+
+void OutputFiles::write_all() {
+    std::vector<std::string> temps;
+    auto discard = [&](std::size_t from) {
+        for (std::size_t k = from; k < temps.size(); ++k) ::unlink(temps[k].c_str());
+    };
+    try {
+        for (const File& f : files_) temps.push_back(staged(f.path, f.text));
+    } catch (...) {
+        discard(0);
+        throw;
     }
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        if (::rename(temps[k].c_str(), files_[k].path.c_str()) != 0) {
+            const int error = errno;
+            discard(k);
+            fail(files_[k].path, error);
+        }
+    }
+}
+
+void write_whole_file(const std::string& path, const std::string& text) {
+    OutputFiles files;
+    files.add(path, text);
+    files.write_all();
 }
 
 std::string numbered_name(const std::string& path, int number) {

@@ -1,7 +1,10 @@
 #include "laddersim/output/table.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "laddersim/figures/faults.h"
 #include "laddersim/figures/measure.h"
 #include "laddersim/output/design_text.h"
 
@@ -9,34 +12,115 @@ namespace laddersim {
 
 namespace {
 
+// Display width: a UTF-8 sequence (the micro sign) takes one column.
+std::size_t width_of(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 std::string pad(std::string s, std::size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
+    const std::size_t w = width_of(s);
+    if (w < width) s.append(width - w, ' ');
     return s;
 }
 
-std::string label(const Figure& f) { return f.name + ", " + f.unit; }
+// A number as a cell shows it, never "nan" or "inf".
+std::string cell(long double v, int significant) {
+    if (std::isnan(v)) return "undefined";
+    if (std::isinf(v)) return v > 0 ? "infinite" : "-infinite";
+    return format_number(v, significant);
+}
+
+std::string signed_cell(long double v, int significant) {
+    if (!std::isfinite(v)) return cell(v, significant);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
+    return buf;
+}
+
+// The unit a figure is shown in: an SI prefix that puts its value between 1 and 1000
+// (µs, ms, kHz, kohm), the report's own unit for a figure in dB.
+struct Shown {
+    std::string unit;
+    long double per_si = 1;
+};
+
+Shown shown_unit(const Figure& f) {
+    if (f.unit == "dB") return {"dB", 1};
+    const std::string base = f.unit == "kHz" ? "Hz" : f.unit;
+    long double v = std::fabs(f.measured);
+    if (!std::isfinite(v) || v == 0) v = f.claim ? std::fabs(f.claim->value.v) : 0;
+    if (!std::isfinite(v) || v == 0) return {f.unit, f.shown};
+    static const struct {
+        int exponent;
+        const char* prefix;
+    } prefixes[] = {{-12, "p"}, {-9, "n"}, {-6, "\u00b5"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}};
+    int e = static_cast<int>(std::floor(std::log10(v) / 3)) * 3;
+    e = std::clamp(e, -12, 9);
+    for (const auto& p : prefixes)
+        if (p.exponent == e) return {p.prefix + base, std::pow(10.0L, static_cast<long double>(-e))};
+    return {f.unit, f.shown};
+}
+
+// The claim in the unit shown: as printed where that is the report's unit, else converted
+// with as many decimals as its last printed digit had.
+std::string claim_cell(const Figure& f, const Shown& u) {
+    if (!f.claim) return "-";
+    if (u.unit == f.unit || f.claim->value.step <= 0) {
+        if (u.unit == f.unit) return f.claim->text;
+        return cell(f.claim->value.v * u.per_si, 10);
+    }
+    const long double step = f.claim->value.step * u.per_si;
+    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 0.5L)), 0, 12);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, f.claim->value.v * u.per_si);
+    return buf;
+}
+
+using Row = std::vector<std::string>;
+
+// Columns as wide as their widest cell, two blanks apart; one blank where two would pass
+// 80 columns.
+void print_rows(std::ostream& out, const std::vector<Row>& rows) {
+    std::vector<std::size_t> widths;
+    for (const Row& r : rows)
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            if (widths.size() <= k) widths.push_back(0);
+            widths[k] = std::max(widths[k], width_of(r[k]));
+        }
+    std::size_t total = 2;
+    for (std::size_t w : widths) total += w + 2;
+    const std::size_t gap = total - 2 > 80 ? 1 : 2;
+    for (const Row& r : rows) {
+        std::string line = "  ";
+        for (std::size_t k = 0; k < r.size(); ++k)
+            line += k + 1 == r.size() ? r[k] : pad(r[k], widths[k] + gap);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << "\n";
+    }
+}
 
 }  // namespace
 
-void print_figure_table(std::ostream& out, const Design& d, int number,
-                        const std::vector<Figure>& figures) {
+void print_design_heading(std::ostream& out, const Design& d, int number) {
     const FrequencyUnit unit = frequency_unit(d);
-    const char* f_unit = unit.name;
-    const long double f_shown = unit.per_hz;
     out << "design " << number << ": " << describe(d) << "\n";
     out << "  report at line " << d.report_line << "; source " << format_number(d.ladder.source_r.v, 7)
         << " ohm, load "
         << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
         << "\n";
-    out << "  pass band " << (d.high_pass ? "from " : "to ") << format_number(d.pass_edge_hz * f_shown, 7)
-        << ' ' << f_unit << ", stop band " << (d.high_pass ? "below " : "from ")
-        << format_number(d.stop_edge_hz * f_shown, 7) << ' ' << f_unit << "\n\n";
-    for_each_part(d.ladder, [&](const Part& p) {
-        if (p.value.v < 0)
-            out << "  Note: the " << (p.kind == PartKind::inductor ? "inductance " : "capacitance ")
-                << format_number(p.value.v, 5) << " at line " << p.line
-                << " is negative: the ladder cannot be built as printed.\n";
-    });
+    out << "  pass band " << (d.high_pass ? "from " : "to ") << format_number(d.pass_edge_hz * unit.per_hz, 7)
+        << ' ' << unit.name << ", stop band " << (d.high_pass ? "below " : "from ")
+        << format_number(d.stop_edge_hz * unit.per_hz, 7) << ' ' << unit.name << "\n\n";
+}
+
+void print_figure_table(std::ostream& out, const Design& d, int number,
+                        const std::vector<Figure>& figures) {
+    print_design_heading(out, d, number);
+    for (const Fault& f : negative_parts(d))
+        out << "  Note: the " << f.what << ' ' << format_number(f.value, 5) << " at line " << f.line
+            << " is negative:\n        the ladder cannot be built as printed, and it does not pass.\n";
     if (!d.ladder.load_r) {
         const long double peak = -pass_band(Response(d.ladder), bands_of(d)).min_db;
         if (peak > 1e-6L)
@@ -45,49 +129,40 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
                 << format_number(peak, 4)
                 << " dB above it, and the 3 dB and FS figures are referred to that peak.\n\n";
     }
-    out << "  " << pad("figure", 20) << pad("claimed", 18) << pad("measured", 13)
-        << pad("diff.", 10) << "verdict\n";
+    std::vector<Row> rows{{"figure", "claimed", "measured", "diff.", "verdict"}};
     for (const Figure& f : figures) {
-        std::string claimed = f.claim ? f.claim->text : "-";
-        std::string measured, diff, verdict;
         if (f.open) {
-            claimed = "open";
-            measured = "open";
-        } else {
-            measured = format_number(f.measured * f.shown, 8);
+            rows.push_back({f.name, "open", "open", "", ""});
+            continue;
         }
-        if (f.claim && !f.open) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%+.1Le", (f.measured - f.claim->value.v) * f.shown);
-            diff = buf;
+        const Shown u = shown_unit(f);
+        std::string diff, verdict;
+        if (f.claim) {
+            diff = signed_cell((f.measured - f.claim->value.v) * u.per_si, 2);
+            const std::string within = "+-" + cell(f.tolerance * u.per_si, 2);
             switch (f.verdict) {
-            case Verdict::agrees:
-                verdict = "agrees +-" + format_number(f.tolerance * f.shown, 2);
-                break;
-            case Verdict::differs:
-                verdict = "DIFFERS +-" + format_number(f.tolerance * f.shown, 2);
-                break;
+            case Verdict::agrees: verdict = "agrees " + within; break;
+            case Verdict::differs: verdict = "DIFFERS " + within; break;
             case Verdict::estimate: verdict = "estimate"; break;
             case Verdict::unclaimed: break;
             }
         }
-        out << "  " << pad(label(f), 20) << pad(claimed, 18) << pad(measured, 13) << pad(diff, 10)
-            << verdict << "\n";
+        rows.push_back({f.name + ", " + u.unit, claim_cell(f, u), cell(f.measured * u.per_si, 8), diff, verdict});
     }
+    print_rows(out, rows);
 }
 
 void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
                          const std::string& series_name) {
     out << "\n  with every part rounded to the nearest " << series_name << " value:\n\n";
-    out << "  " << pad("figure", 20) << pad("exact parts", 16) << pad(series_name + " parts", 16)
-        << "change\n";
+    std::vector<Row> rows{{"figure", "exact parts", series_name + " parts", "change"}};
     for (const Figure& f : figures) {
         if (f.open || !f.rounded) continue;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%+.3Lg", (*f.rounded - f.measured) * f.shown);
-        out << "  " << pad(label(f), 20) << pad(format_number(f.measured * f.shown, 8), 16)
-            << pad(format_number(*f.rounded * f.shown, 8), 16) << buf << "\n";
+        const Shown u = shown_unit(f);
+        rows.push_back({f.name + ", " + u.unit, cell(f.measured * u.per_si, 8), cell(*f.rounded * u.per_si, 8),
+                        signed_cell((*f.rounded - f.measured) * u.per_si, 3)});
     }
+    print_rows(out, rows);
 }
 
 }  // namespace laddersim

@@ -9,6 +9,9 @@
 
 namespace laddersim {
 
+// The lines that name a design: its description, terminations and bands.
+void print_design_heading(std::ostream& out, const Design& design, int number);
+
 void print_figure_table(std::ostream& out, const Design& design, int number,
                         const std::vector<Figure>& figures);
 

@@ -186,8 +186,32 @@ struct DialogueState {
 class Reader {
 public:
     explicit Reader(std::istream& in) {
+        // Read in blocks with a bound on the whole and on each line: a file of junk costs no
+        // more memory than a session could, and is refused as soon as it is seen to be one.
         std::string raw;
-        while (std::getline(in, raw)) lines_.push_back(screen_line(raw));
+        std::size_t total = 0;
+        char block[1 << 16];
+        while (in.read(block, sizeof block) || in.gcount() > 0) {
+            const std::size_t n = static_cast<std::size_t>(in.gcount());
+            total += n;
+            if (total > max_session_bytes)
+                throw InputError(0, "larger than " + std::to_string(max_session_bytes >> 20) +
+                                        " MiB: not a saved session");
+            for (std::size_t k = 0; k < n; ++k) {
+                if (block[k] != '\n') {
+                    if (raw.size() >= max_line_bytes)
+                        throw InputError(static_cast<int>(lines_.size()) + 1,
+                                         "a line longer than " + std::to_string(max_line_bytes) +
+                                             " bytes: not a saved session");
+                    raw += block[k];
+                    continue;
+                }
+                lines_.push_back(screen_line(raw));
+                raw.clear();
+            }
+        }
+        if (in.bad()) throw InputError(0, "cannot be read to its end");
+        if (!raw.empty()) lines_.push_back(screen_line(raw));
     }
 
     std::vector<Design> designs() {

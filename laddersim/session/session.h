@@ -60,6 +60,12 @@ struct InputError : std::runtime_error {
     int line;
 };
 
+// The most a session may hold: a thousand designs of any program take a few megabytes, and
+// no program prints a line of more than 80 columns (a terminal's capture adds its escape
+// sequences and line editing).
+inline constexpr std::size_t max_session_bytes = std::size_t{64} << 20;
+inline constexpr std::size_t max_line_bytes = 64 * 1024;
+
 // Every ladder report of the session, in order. Throws InputError.
 std::vector<Design> read_session(std::istream& in);
 

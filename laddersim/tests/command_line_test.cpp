@@ -1,6 +1,8 @@
 // laddersim as a command: its options, its outputs, its exit status, and bad input.
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,86 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         EXPECT_FALSE(std::filesystem::exists(cir));
     }
     EXPECT_EQ(files_in(dir.path), 3u) << "only the inputs";
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// What a script relies on: the status of each kind of run, and the files of a run together.
+TEST(CommandLine, StatusTellsPassFromNotBuildableFromBadInput) {
+    TempDir dir;
+    // Far more zeros than the rejection needs: a negative last capacitor.
+    const std::string negative = session(CAUERDSN_PROGRAM, "1\n1.5\n4\n40\n600\nq");
+    const std::string good = session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
+    std::string huge = good;
+    const auto c = huge.find("C= ", huge.find("****C****"));
+    huge.replace(c + 3, huge.find(' ', c + 4) - (c + 3), "1D+308");
+    const struct {
+        const char* what;
+        std::string text;
+        int status;
+        const char* says;  // in stdout and stderr together
+    } cases[] = {
+        {"a ladder that passes", good, 0, "agrees"},
+        {"a negative part", negative, 1, "is negative:"},
+        {"a part out of range", huge, 2, "1e+308 at line"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto r = run(laddersim(quoted(dir.write("s.txt", k.text)) + " 2>&1"));
+        EXPECT_EQ(r.status, k.status) << r.out;
+        EXPECT_NE(r.out.find(k.says), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    }
+}
+
+TEST(CommandLine, FilesOfARunAreWrittenTogetherAndTheMannersHold) {
+    TempDir dir;
+    const std::string s = dir.write("s.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
+    const auto r = run(laddersim("--svg " + quoted((dir.path / "ok.svg").string()) + " --spice " +
+                                 quoted((dir.path / "no/dir.cir").string()) + " " + quoted(s) + " 2>&1"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "ok.svg")) << "one failed, none written";
+    EXPECT_EQ(files_in(dir.path), 1u) << "no temporary file stays behind";
+
+    const auto directory = run(laddersim(quoted(dir.path.string()) + " 2>&1"));
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.out.find("is a directory"), std::string::npos) << directory.out;
+    const auto version = run(laddersim("--version"));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("laddersim (lcladder) ", 0), 0u) << version.out;
+    const auto piped = run(laddersim("- < " + quoted(s)));
+    EXPECT_EQ(piped.status, 0);
+}
+
+TEST(CommandLine, TableColumnsStandApartWithinEightyColumns) {
+    TempDir dir;
+    // The widest claims: cauerdsn's 3 dB line, and an even-order equal-ripple ladder whose
+    // load differs from its source.
+    for (const auto& [program, typed] : {std::pair{CAUERDSN_PROGRAM, "1\n1.5\n4\n40\n600\nq"},
+                                         std::pair{EQRIPLP_PROGRAM, "1000\n0.5\ny\n20\n2000\n50\n1\nq"}}) {
+        const auto r = run(laddersim("--series E24 " + quoted(dir.write("s.txt", session(program, typed)))));
+        std::istringstream in(r.out);
+        bool table = false;
+        for (std::string line; std::getline(in, line);) {
+            std::size_t columns = 0;
+            for (unsigned char ch : line) columns += (ch & 0xC0) != 0x80;
+            EXPECT_LE(columns, 80u) << line;
+            if (line.rfind("  figure", 0) == 0) table = true;
+            // Two values never run together, as in "0.00043056734-5.3e-05".
+            if (table) {
+                EXPECT_FALSE(std::regex_search(line, std::regex("[0-9][+-][0-9]"))) << line;
+            }
+        }
+        EXPECT_TRUE(table) << r.out;
+        if (std::string(program) == EQRIPLP_PROGRAM) {
+            EXPECT_NE(r.out.find("unequally terminated"), std::string::npos) << r.out;
+        }
+    }
 }
 
 }  // namespace
