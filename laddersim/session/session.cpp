@@ -6,7 +6,9 @@
 #include <map>
 #include <string_view>
 
+#include "cauerdsn/design_state.h"
 #include "console/reply_rules.h"
+#include "lowpass/element_scaling.h"
 
 namespace laddersim {
 
@@ -350,8 +352,8 @@ private:
         d.f3_is_estimate = true;
         d.stop_edge_loss_db = amin;
         d.stop_band_equiripple = true;
-        if (nz.value.v != std::floor(nz.value.v) || nz.value.v < 1 || nz.value.v > 15)
-            fail("the number of zeros is not a whole number from 1 to 15");
+        if (nz.value.v != std::floor(nz.value.v) || nz.value.v < 1 || nz.value.v > cauerdsn::max_zeros)
+            fail("the number of zeros is not a whole number from 1 to " + std::to_string(cauerdsn::max_zeros));
         const int sections = static_cast<int>(nz.value.v);
         d.poles_hz.resize(static_cast<std::size_t>(sections));
 
@@ -461,8 +463,9 @@ private:
         const std::string_view dl = std::string_view(lines_[i_]).substr(delay_line.size());
         d.delay_s = number_at(dl, printed_number(dl), "group delay");
         const long double order = n.value.v;
-        if (order != std::floor(order) || order < 1 || order > 20)
-            fail("the order is not a whole number from 1 to 20");
+        const int most = lowpass::largest_order;
+        if (order != std::floor(order) || order < 1 || order > most)
+            fail("the order is not a whole number from 1 to " + std::to_string(most));
         if (type.value.v != 1 && type.value.v != 2)
             fail("the termination type is neither 1 nor 2");
         const bool extreme = type.value.v == 2;
