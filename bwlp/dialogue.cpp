@@ -8,6 +8,7 @@
 #include "console/number_display.h"
 #include "console/prompted_input.h"
 #include "lowpass/dialogue.h"
+#include "lowpass/report_texts.h"
 #include "lowpass/report.h"
 
 namespace bwlp {
@@ -36,14 +37,14 @@ bool ask_order_or_attenuation(DesignState& s) {
     lowpass::ask_order_answer(s.answer, lowpass::Reask::marker_only);
     if (lowpass::order_is_named(s.answer)) {
         // 20 passes although the prompt says less than 20: the tables hold order 20.
-        lowpass::ask_named_order("WHAT IS THE ORDER (MUST BE LESS THAN 20)", s.N);
+        lowpass::ask_named_order(lowpass::texts::bwlp_order_prompt, s.N);
         return true;
     }
     return lowpass::ask_min_attenuation(s.Amin, fixed_Amax);
 }
 
 bool ask_stop_band(DesignState& s) {
-    ask_number("ENTER THE STOPBAND FREQUENCY (FS) IN HZ ", s.FS);
+    ask_number(lowpass::texts::bwlp_stop_band_prompt, s.FS);
     if (s.FS < s.FC) {
         lowpass::refuse_high_pass();
         return false;
@@ -57,7 +58,7 @@ bool ask_stop_band(DesignState& s) {
 
 void ask_termination(DesignState& s) {
     do {
-        ask_number("ENTER THE TERMINATION RESISTANCES IN OHMS ", s.R);
+        ask_number(lowpass::texts::bwlp_resistance_prompt, s.R);
     } while (s.R <= 0);
     lowpass::ask_termination_type(s.T);
 }
@@ -65,7 +66,7 @@ void ask_termination(DesignState& s) {
 // One design, from the design start to the key wait; returning goes back to the start.
 void design(DesignState& s) {
     blank_lines(2);
-    print_text("Amax = 3DB,   ENTER PASSBAND FREQUENCY (FC) IN HZ ", same_line);
+    print_text(lowpass::texts::bwlp_pass_band_prompt, same_line);
     ask_number("", s.FC);
     if (s.FC <= 0) return;
     if (!ask_order_or_attenuation(s)) return;

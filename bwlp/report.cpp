@@ -4,6 +4,7 @@
 #include "lowpass/dialogue.h"
 #include "lowpass/ladder_drawing.h"
 #include "lowpass/report.h"
+#include "lowpass/report_texts.h"
 
 namespace bwlp {
 
@@ -18,7 +19,7 @@ void print_report(const DesignState& s, Ladder ladder) {
     lowpass::blank_lines(1);
     lowpass::print_delay_line(s.TD);
     lowpass::blank_lines(2);
-    console::print_text("  BUTTERWORTH MAXIMALLY FLAT LOWPASS FILTER ", console::end_line);
+    console::print_text(lowpass::texts::bwlp_title, console::end_line);
     lowpass::blank_lines(2);
     drawing.ladder(s.R, ladder, s.N, s.L, s.C, s.R);
 }

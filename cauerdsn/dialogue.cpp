@@ -5,6 +5,7 @@
 #include "cauerdsn/calculations.h"
 #include "cauerdsn/design_state.h"
 #include "cauerdsn/ladder_report.h"
+#include "cauerdsn/report_texts.h"
 #include "console/checked_math.h"
 #include "console/number_display.h"
 #include "console/prompted_input.h"
@@ -34,7 +35,7 @@ void print_banner() {
 // Every question is printed first and the reply marker follows it on the same line, so a
 // refused reply brings back only "? ".
 template <class Target>
-void ask(const char* question, Target& target) {
+void ask(std::string_view question, Target& target) {
     print_text(question, console::same_line);
     console::ask_number("", target);
 }
@@ -45,27 +46,27 @@ bool zero_count_accepted(float NZ) { return NZ > 0 && NZ <= max_zeros && NZ == s
 // One design from the pass-band prompt to the end of the report. Returns false when a reply
 // sends the dialogue back to the pass-band prompt; nothing is printed for it.
 bool run_design(DesignState& s) {
-    ask("PASS BAND EDGE  (KHZ)= ", s.FC);
-    ask("STOP BAND EDGE  (KHZ)= ", s.FS);
+    ask(texts::pass_band_edge_prompt, s.FC);
+    ask(texts::stop_band_edge_prompt, s.FS);
     if (std::fabs(ext{s.FS} - s.FC) <= 0) return false;
 
-    ask("NUMBER OF FINITE ZEROS (1-15)= ", s.NZ);
+    ask(texts::zeros_prompt, s.NZ);
     if (!zero_count_accepted(s.NZ)) return false;
     compute_critical_q(s);
     print_text("CRITICAL Q= ", console::same_line);
     console::print_number(s.QC, console::end_line);
 
-    ask("STOP BAND REJECTION (DB)= ", s.Amin);
+    ask(texts::rejection_prompt, s.Amin);
     if (!(s.Amin > 0)) return false;
     compute_ripple_and_3db(s);
-    print_text("PASSBAND RIPPLE  (DB)= ", console::same_line);
+    print_text(texts::ripple_label, console::same_line);
     console::print_number(s.Amax, console::end_line);
 
     // A resistance not above 0 repeats only the 3 dB line and the resistance question.
     do {
-        print_text("3 DB (KHZ) ABOUT = ", console::same_line);
+        print_text(texts::f3_label, console::same_line);
         console::print_number(s.F3, console::end_line);
-        ask("NOMINAL OHMS RESISTANCE = ", s.R);
+        ask(texts::resistance_prompt, s.R);
     } while (!(s.R > 0));
 
     synthesize_ladder(s);

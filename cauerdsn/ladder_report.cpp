@@ -3,6 +3,7 @@
 // signal conductor; odd sections follow from the source end, the middle capacitor, then the
 // even sections counted down towards the load.
 #include "cauerdsn/ladder_report.h"
+#include "cauerdsn/report_texts.h"
 
 #include <string_view>
 
@@ -27,10 +28,10 @@ constexpr std::string_view frequency_field = "#####.#^^^^";
 bool is_low_pass(const DesignState& s) { return s.FS >= s.FC; }
 
 void print_termination(const DesignState& s) {
-    console::print_field_line("        ****R****     R= ", resistance_field, s.R, "    (OHMS)");
+    console::print_field_line(texts::resistor_label, resistance_field, s.R, texts::ohms_unit);
 }
 
-void print_rail() { print_text("        *       *", console::end_line); }
+void print_rail() { print_text(texts::rail, console::end_line); }
 
 void print_section_head(std::string_view label, int k) {
     print_text(label, console::same_line);
@@ -38,26 +39,26 @@ void print_section_head(std::string_view label, int k) {
 }
 
 void print_low_pass_capacitor(double farads) {
-    console::print_field_line("        ****C****     C= ", component_field, farads, "    (FARADS)");
+    console::print_field_line(texts::shunt_capacitor_label, component_field, farads, texts::farads_unit);
 }
 
 void print_low_pass_section(const DesignState& s, int k) {
-    print_section_head("        *      ***   (N)= ", k);
-    console::print_field_line("        *      * *    C= ", component_field, s.E[k][2], "    (FARADS)");
-    console::print_field_line("        *      C L    L= ", component_field, s.E[k][0], "    (HENRYS)");
-    console::print_field_line("        *      * *    F= ", frequency_field, s.P[k], "    (KHZ)");
-    print_text("        *      ***", console::end_line);
+    print_section_head(texts::tank_head, k);
+    console::print_field_line(texts::tank_capacitor_label, component_field, s.E[k][2], texts::farads_unit);
+    console::print_field_line(texts::tank_inductor_label, component_field, s.E[k][0], texts::henrys_unit);
+    console::print_field_line(texts::tank_pole_label, frequency_field, s.P[k], texts::kilohertz_unit);
+    print_text(texts::tank_foot, console::end_line);
 }
 
 void print_high_pass_capacitor(double farads) {
-    console::print_field_line("        *       C     C= ", component_field, farads, "    (FARADS)");
+    console::print_field_line(texts::series_capacitor_label, component_field, farads, texts::farads_unit);
 }
 
 void print_high_pass_section(const DesignState& s, int k) {
-    print_section_head("        *       *    (N)= ", k);
-    console::print_field_line("        *       *     L= ", component_field, s.E[k][0], "    (HENRYS)");
-    console::print_field_line("        **L***C**     C= ", component_field, s.E[k][2], "    (FARADS)");
-    console::print_field_line("        *       *     F= ", frequency_field, s.P[k], "    (KHZ)");
+    print_section_head(texts::arm_head, k);
+    console::print_field_line(texts::arm_inductor_label, component_field, s.E[k][0], texts::henrys_unit);
+    console::print_field_line(texts::arm_capacitor_label, component_field, s.E[k][2], texts::farads_unit);
+    console::print_field_line(texts::arm_pole_label, frequency_field, s.P[k], texts::kilohertz_unit);
 }
 
 // The largest even section not above NZ; the even sections run from it down to 2.
@@ -153,7 +154,7 @@ void print_ladder_report(DesignState& s) {
     // scale that cannot be stored faults before the title, an element after it.
     set_scales(s);
     print_blank_lines(2);
-    print_text(is_low_pass(s) ? "           ** LOW-PASS FILTER **" : "           ** HIGH-PASS FILTER **",
+    print_text(is_low_pass(s) ? texts::low_pass_title : texts::high_pass_title,
                console::end_line);
     print_blank_lines(2);
     scale_elements(s);
@@ -165,7 +166,7 @@ void print_ladder_report(DesignState& s) {
     print_rail();
     print_termination(s);
     print_blank_lines(3);
-    print_text("PRECISION TEST:  ", console::same_line);
+    print_text(texts::precision_test, console::same_line);
     print_number(s.PT, console::end_line);
 }
 

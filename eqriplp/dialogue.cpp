@@ -6,6 +6,7 @@
 #include "eqriplp/design_state.h"
 #include "eqriplp/report.h"
 #include "lowpass/dialogue.h"
+#include "lowpass/report_texts.h"
 
 namespace eqriplp {
 
@@ -23,21 +24,21 @@ namespace {
 void one_design(DesignState& s) {
     blank_lines(2);
 
-    ask_number("ENTER PASSBAND FREQUENCY (FC) IN Hz ", s.FC);
+    ask_number(lowpass::texts::eqriplp_pass_band_prompt, s.FC);
     if (s.FC <= 0) return;
 
     do {
-        ask_number("ENTER PASSBAND RIPPLE (Amax) IN DB ", s.Amax);
+        ask_number(lowpass::texts::eqriplp_ripple_prompt, s.Amax);
     } while (s.Amax <= 0 || s.Amax > 3);
 
     lowpass::ask_order_answer(s.answer, lowpass::Reask::with_question);
     if (lowpass::order_is_named(s.answer)) {
-        lowpass::ask_named_order("WHAT IS THE ORDER (MUST BE LESS THAN 20) ", s.N);
+        lowpass::ask_named_order(lowpass::texts::eqriplp_order_prompt, s.N);
     } else if (!lowpass::ask_min_attenuation(s.Amin, s.Amax)) {
         return;
     }
 
-    ask_number("ENTER THE STOPBAND FREQUENCY (FS) IN Hz ", s.FS);
+    ask_number(lowpass::texts::eqriplp_stop_band_prompt, s.FS);
     if (s.FS < s.FC) {
         lowpass::refuse_high_pass();
         return;
@@ -53,7 +54,7 @@ void one_design(DesignState& s) {
     if (!lowpass::order_can_be_built(s.N, s.AS, s.Amin)) return;
 
     do {
-        ask_number("ENTER TERMINATION RESISTANCE IN OHMS ", s.R);
+        ask_number(lowpass::texts::eqriplp_resistance_prompt, s.R);
     } while (s.R <= 0 || s.R > 10000);
     lowpass::ask_termination_type(s.T);
 

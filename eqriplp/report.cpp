@@ -4,6 +4,7 @@
 #include "lowpass/dialogue.h"
 #include "lowpass/ladder_drawing.h"
 #include "lowpass/report.h"
+#include "lowpass/report_texts.h"
 
 namespace eqriplp {
 
@@ -20,9 +21,9 @@ const lowpass::LadderDrawing drawing{""};
 }  // namespace
 
 void print_bandwidth_and_attenuation(const DesignState& s) {
-    print_text("THE 3 DB BANDWIDTH OF THIS LOWPASS WILL BE: ", same_line);
+    print_text(lowpass::texts::bandwidth_label, same_line);
     console::print_with_template("###.###^^^^", s.F3, same_line);
-    print_text(" HERTZ", end_line);
+    print_text(lowpass::texts::bandwidth_unit, end_line);
     lowpass::print_attenuation_line(s.AS, "DB    ", s.N);
 }
 
@@ -36,7 +37,7 @@ void print_report(const DesignState& s, Ladder ladder) {
         drawing.ladder(s.R, ladder, s.N, s.L, s.C, s.RL);
         return;
     }
-    print_text("  TSCHEBYSCHEFF LOWPASS FILTER ", end_line);
+    print_text(lowpass::texts::eqriplp_title, end_line);
     blank_lines(2);
     drawing.ladder(s.R, ladder, s.N, s.L, s.C, s.R);
 }

@@ -3,6 +3,7 @@
 #include "console/checked_math.h"
 #include "console/loop_counter.h"
 #include "console/number_display.h"
+#include "lowpass/report_texts.h"
 
 namespace lowpass {
 namespace {
@@ -15,23 +16,23 @@ constexpr std::string_view element_field = "#.#####^^^^";
 }  // namespace
 
 LadderDrawing::LadderDrawing(std::string_view after_equals)
-    : resistor_label_(std::string("        ****R****      R=").append(after_equals)),
-      capacitor_label_(std::string("        ****C****      C=").append(after_equals)),
-      inductor_label_(std::string("        *       L      L=").append(after_equals)) {}
+    : resistor_label_(std::string(texts::resistor_label).append(after_equals)),
+      capacitor_label_(std::string(texts::capacitor_label).append(after_equals)),
+      inductor_label_(std::string(texts::inductor_label).append(after_equals)) {}
 
 void LadderDrawing::resistor(float ohms) const {
-    console::print_field_line(resistor_label_, resistance_field, ohms, "(OHMS)");
+    console::print_field_line(resistor_label_, resistance_field, ohms, texts::ohms_unit);
 }
 
 void LadderDrawing::capacitor(float farads) const {
-    console::print_field_line(capacitor_label_, element_field, farads, "(FARADS)");
+    console::print_field_line(capacitor_label_, element_field, farads, texts::farads_unit);
 }
 
 void LadderDrawing::inductor(float henrys) const {
-    console::print_field_line(inductor_label_, element_field, henrys, "(HENRYS)");
+    console::print_field_line(inductor_label_, element_field, henrys, texts::henrys_unit);
 }
 
-void LadderDrawing::rail() const { console::print_text("        *       *", console::end_line); }
+void LadderDrawing::rail() const { console::print_text(texts::rail, console::end_line); }
 
 void LadderDrawing::l_first_body(float N, const ElementTable& L, const ElementTable& C) const {
     const float last_pair = console::store_single(console::ext{N} - 1);

@@ -1,6 +1,7 @@
 #include "lowpass/report.h"
 
 #include "console/number_display.h"
+#include "lowpass/report_texts.h"
 
 namespace lowpass {
 
@@ -9,15 +10,15 @@ using console::print_text;
 using console::same_line;
 
 void print_attenuation_line(float AS, std::string_view unit, float N) {
-    print_text("ATTENUATION OF THIS LOWPASS AT (FS) WILL BE: ", same_line);
+    print_text(texts::attenuation_label, same_line);
     console::print_number(AS, same_line);
     print_text(unit, same_line);
-    print_text("  N= ", same_line);
+    print_text(texts::order_label, same_line);
     console::print_number(N, end_line);
 }
 
 void print_delay_line(float TD) {
-    print_text("ZERO FREQUENCY GROUP TIME DELAY IN SECONDS = ", same_line);
+    print_text(texts::delay_label, same_line);
     console::print_with_template("###.###^^^^", TD, end_line);
 }
 
