@@ -1,7 +1,7 @@
 // laddersim's analysis beside ngspice's: the CPU time of the whole figure table of a saved
 // session's first design, in process, and that of `ngspice -b` running the AC sweep of the
 // netlist laddersim writes for the same ladder, measured in one run, best of several. Then
-// the set-up of one ladder for the engine, what each trial of a Monte Carlo run pays.
+// the set-up of one ladder for the engine, and 10,000 Monte Carlo trials of its parts.
 //
 //   laddersim_bench SESSION
 #include <fcntl.h>
@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "laddersim/engine/response.h"
 #include "laddersim/figures/figures.h"
+#include "laddersim/figures/measure.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/session/session.h"
 
@@ -103,6 +105,27 @@ int main(int argc, char** argv) {
     for (int k = 0; k < trials; ++k) sink = sink + laddersim::Response(d.ladder).loss_db(d.pass_edge_hz);
     const double setup_us = (cpu_ms() - start) * 1e3 / trials;
 
+    // Monte Carlo trials as a yield analysis will run them: every part moved by up to 1%, the
+    // ladder set up, and the greatest pass-band loss and least stop-band loss, which a
+    // requirement holds, measured near the exact ones.
+    const laddersim::Bands bands = laddersim::bands_of(d);
+    const laddersim::Response exact(d.ladder);
+    const laddersim::PassBand pass = laddersim::pass_band(exact, bands);
+    std::vector<long double> zeros;
+    for (const laddersim::Printed& p : d.poles_hz)
+        zeros.push_back(laddersim::transmission_zero(exact, p.value.v / 1.02L, p.value.v * 1.02L, p.value.v));
+    const auto stop = laddersim::stop_band_minimum(exact, bands, zeros);
+    std::mt19937 random(13);
+    std::uniform_real_distribution<long double> spread(-0.01L, 0.01L);
+    start = cpu_ms();
+    for (int k = 0; k < trials; ++k) {
+        laddersim::Ladder moved = d.ladder;
+        laddersim::for_each_part(moved, [&](laddersim::Part& p) { p.value.v *= 1 + spread(random); });
+        const laddersim::Response r(moved);
+        sink = sink + laddersim::pass_band_near(r, bands, pass).max_db + laddersim::stop_band_near(r, bands, stop).min_db;
+    }
+    const double trials_ms = cpu_ms() - start;
+
     const std::size_t parts = [&] {
         std::size_t n = 0;
         laddersim::for_each_part(d.ladder, [&](const laddersim::Part&) { ++n; });
@@ -113,6 +136,6 @@ int main(int argc, char** argv) {
         std::printf("   ngspice -b %7.3f ms cpu   ngspice/table %6.1f", spice, spice / table);
     else
         std::printf("   ngspice not run");
-    std::printf("   set-up and one point %6.2f us\n", setup_us);
+    std::printf("   set-up and one point %6.2f us   %d trials %7.1f ms\n", setup_us, trials, trials_ms);
     return 0;
 }
