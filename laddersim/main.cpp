@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -108,11 +109,14 @@ int run(int argc, char** argv) {
         if (const auto faults = simulation_faults(d); !faults.empty()) {
             print_design_heading(out, d, n);
             for (const Fault& f : faults) {
-                out << "  not simulated: the " << f.what << ' ' << format_number(f.value, 5)
-                    << " at line " << f.line << ' ' << f.reason << "; no verdict\n";
+                // A value too large to hold has no digits to show: its reason says so.
+                // Built by appending: GCC 12 warns falsely on " " + std::string.
+                std::string value;
+                if (std::isfinite(f.value)) value.append(" ").append(format_number(f.value, 5));
+                out << "  not simulated: the " << f.what << value << " at line " << f.line << ' '
+                    << f.reason << "; no verdict\n";
                 std::cerr << "laddersim: " << name << ':' << f.line << ": design " << n << ": the "
-                          << f.what << ' ' << format_number(f.value, 5) << ' ' << f.reason
-                          << ": it cannot be simulated\n";
+                          << f.what << value << ' ' << f.reason << ": it cannot be simulated\n";
             }
             status = bad_input;
             continue;

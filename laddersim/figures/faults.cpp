@@ -44,6 +44,17 @@ std::vector<Fault> simulation_faults(const Design& d) {
     check(d.report_line, "pass-band edge", d.pass_edge_hz, false);
     check(d.report_line, "stop-band edge", d.stop_edge_hz, false);
     for (const Printed& p : d.poles_hz) check(p.line, "loss pole", p.value.v, false);
+    // A claim is judged against a measurement: it must be a number one can hold, of any sign.
+    auto claim = [&](const std::optional<Printed>& p, const char* what) {
+        if (!p) return;
+        const long double v = p->value.v;
+        if (!std::isfinite(v)) out.push_back({p->line, what, v, "is not a finite number"});
+        else if (std::fabs(v) > largest) out.push_back({p->line, what, v, "is beyond 1e30 in size"});
+    };
+    claim(d.ripple_db, "claimed ripple");
+    claim(d.f3_hz, "claimed 3 dB frequency");
+    claim(d.stop_edge_loss_db, "claimed loss at FS");
+    claim(d.delay_s, "claimed delay");
     return out;
 }
 

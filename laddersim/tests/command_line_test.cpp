@@ -1,7 +1,7 @@
 // laddersim as a command: its options, its outputs, its exit status, and bad input.
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -250,7 +250,11 @@ TEST(CommandLine, TableColumnsStandApartWithinEightyColumns) {
             if (line.rfind("  figure", 0) == 0) table = true;
             // Two values never run together, as in "0.00043056734-5.3e-05".
             if (table) {
-                EXPECT_FALSE(std::regex_search(line, std::regex("[0-9][+-][0-9]"))) << line;
+                for (std::size_t k = 1; k + 1 < line.size(); ++k)
+                    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[k - 1])) &&
+                                 (line[k] == '+' || line[k] == '-') &&
+                                 std::isdigit(static_cast<unsigned char>(line[k + 1])))
+                        << line;
             }
         }
         EXPECT_TRUE(table) << r.out;

@@ -4,8 +4,9 @@
 // sessions spliced, binary noise, CRLF, tabs), drawn from a fixed seed so that a failure
 // repeats.
 
+#include <cctype>
+#include <filesystem>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,41 @@ namespace {
 using test::run;
 using test::session;
 using test::TempDir;
+
+// Where the printed numbers of a line lie: digits with a point, an exponent after E or D.
+std::vector<std::pair<std::size_t, std::size_t>> number_spans(const std::string& l) {
+    auto digit = [&](std::size_t k) { return k < l.size() && l[k] >= '0' && l[k] <= '9'; };
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t k = 0; k < l.size();) {
+        if (!digit(k) && !(l[k] == '.' && digit(k + 1))) {
+            ++k;
+            continue;
+        }
+        const std::size_t from = k;
+        while (digit(k) || l[k] == '.') ++k;
+        if (k < l.size() && (l[k] == 'E' || l[k] == 'D')) {
+            std::size_t e = k + 1;
+            if (e < l.size() && (l[e] == '+' || l[e] == '-')) ++e;
+            if (digit(e)) {
+                k = e;
+                while (digit(k)) ++k;
+            }
+        }
+        spans.emplace_back(from, k - from);
+    }
+    return spans;
+}
+
+// "nan" or "inf" as a word of its own, in any case: what a C library prints for them.
+bool shows_nan_or_inf(const std::string& text) {
+    auto letter = [&](std::size_t k) { return k < text.size() && std::isalpha(static_cast<unsigned char>(text[k])); };
+    for (std::size_t k = 0; k + 3 <= text.size(); ++k) {
+        std::string w = text.substr(k, 3);
+        for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((w == "nan" || w == "inf") && (k == 0 || !letter(k - 1)) && !letter(k + 3)) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -41,15 +77,11 @@ std::string mutated(const std::string& text, const std::string& other, std::mt19
     static const char* const extremes[] = {"0", "1E+38", "-1E-38", "1D+308", "-0", ".", "1E-4951", "9D+4931"};
     switch (pick(9)) {
     case 0: {  // a printed number replaced by an extreme one
-        static const std::regex number("[-+]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?");
         std::string& l = lines[pick(lines.size())];
-        std::vector<std::smatch> found;
-        for (auto it = std::sregex_iterator(l.begin(), l.end(), number); it != std::sregex_iterator(); ++it)
-            found.push_back(*it);
+        const auto found = number_spans(l);
         if (found.empty()) break;
-        const std::smatch& m = found[pick(found.size())];
-        l = l.substr(0, static_cast<std::size_t>(m.position())) + extremes[pick(std::size(extremes))] +
-            l.substr(static_cast<std::size_t>(m.position() + m.length()));
+        const auto [at, length] = found[pick(found.size())];
+        l = l.substr(0, at) + extremes[pick(std::size(extremes))] + l.substr(at + length);
         break;
     }
     case 1: lines.erase(lines.begin() + static_cast<long>(pick(lines.size()))); break;
@@ -98,8 +130,8 @@ TEST_P(Fuzz, AnyFileEndsSoonWithAStatusAndNoNanOrInf) {
     };
     TempDir dir;
     std::mt19937 g(static_cast<unsigned>(13 + GetParam()));
-    const std::regex nan_or_inf("(^|[^a-z])(nan|inf)([^a-z]|$)", std::regex::icase);
     const std::string out = (dir.path / "out").string();
+    int seen[3] = {0, 0, 0};
     for (int trial = 0; trial < 500; ++trial) {
         const std::string& text = sessions[g() % sessions.size()];
         const std::string& other = sessions[g() % sessions.size()];
@@ -111,15 +143,18 @@ TEST_P(Fuzz, AnyFileEndsSoonWithAStatusAndNoNanOrInf) {
                            ".svg' --spice '" + out + ".cir' '" + file + "' 2>&1");
         SCOPED_TRACE("trial " + std::to_string(trial) + ", input:\n" + input.substr(0, 4000));
         ASSERT_TRUE(r.status == 0 || r.status == 1 || r.status == 2) << "status " << r.status << "\n" << r.out;
-        ASSERT_FALSE(std::regex_search(r.out, nan_or_inf)) << r.out;
+        ++seen[r.status];
+        ASSERT_FALSE(shows_nan_or_inf(r.out)) << r.out;
         for (const char* suffix : {".svg", ".cir"})
             for (const auto& entry : std::filesystem::directory_iterator(dir.path))
                 if (entry.path().extension() == suffix) {
                     const std::string written = test::read_file(entry.path());
-                    ASSERT_FALSE(std::regex_search(written, nan_or_inf)) << entry.path();
+                    ASSERT_FALSE(shows_nan_or_inf(written)) << entry.path();
                     std::filesystem::remove(entry.path());
                 }
     }
+    // Mutations that reach every verdict: passes, ladders that do not pass, and bad input.
+    for (int status : {0, 1, 2}) EXPECT_GT(seen[status], 0) << "no run ended with status " << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Fuzz, testing::Range(0, 4));
