@@ -1,10 +1,22 @@
 #pragma once
-// The requirement a ladder is held to: the loss stays within the ripple over the pass bands and
-// at or above the rejection over the stop bands.
+// The requirement a ladder is held to, one definition for every figure that asks "does it
+// still meet it": the yield of a tolerance run, the rounded and the lossy ladders, the
+// sensitivity, and the plot's mask.
+//
+// The loss of a ladder is taken against two limits:
+//  - the ripple: the greatest less the least loss over the pass band(s), so that the flat
+//    loss of real parts does not count against it, but their droop towards the edges does;
+//  - the stop-band minimum: the least loss over the stop band(s), less the least loss in the
+//    pass band(s), the rejection the filter gives relative to what it passes.
+// A ladder meets the requirement when its ripple is at most ripple_max_db + slack_db and its
+// stop-band minimum at least stop_min_db - slack_db.
 
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "laddersim/session/session.h"
+namespace laddersim { struct Design; }
 
 namespace laddersim {
 
@@ -22,9 +34,29 @@ struct Requirement {
     bool user_limits = false;  // --ripple-max / --stop-min replaced the report's own
 };
 
-// As the session's report states it: the ripple up to the pass-band edge, and from the
-// stop-band edge the rejection (cauerdsn) or Amin (eqriplp, bwlp), or where the dialogue asked
-// for no Amin (the order was given) the loss the report prints at that edge.
+// The slack that covers the printed digits of every ladder the programs print: the exact
+// printed ladder meets its own report's limits with it.
+inline constexpr long double default_slack_db = 0.01L;
+
+// The limits as the session's report states them:
+//  - cauerdsn: its printed ripple up to FC, and its stop-band rejection from FS;
+//  - eqriplp: Amax up to FC, and Amin from FS when the program found the order, else the
+//    attenuation it printed at FS;
+//  - bwlp: the half-power loss, 10 log10(2) dB, at FC (its "Amax = 3DB"), and the attenuation
+//    printed at FS.
+// A high-pass design has its pass band above FC and its stop band below FS.
 Requirement requirement_of(const Design& design);
+
+// The user's own limits in place of the report's; either may be left as it is.
+struct Limits {
+    std::optional<long double> ripple_max_db;
+    std::optional<long double> stop_min_db;
+    std::optional<long double> slack_db;
+};
+Requirement with_limits(Requirement r, const Limits& limits);
+
+// One line for the table and the yield report, such as
+// "ripple at most 0.5 dB to 1 kHz, loss at least 40 dB from 1.5 kHz (your limits), slack 0.01 dB".
+std::string describe(const Requirement& r, bool frequencies_in_khz);
 
 }  // namespace laddersim

@@ -1,0 +1,202 @@
+#include "figures/compliance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace laddersim {
+
+namespace {
+
+constexpr long double infinity = std::numeric_limits<long double>::infinity();
+
+// A high-pass band's limit at infinite frequency: a frequency far above every resonance.
+constexpr long double far_above = 1e6L;
+
+// A frequency of a pass band from a variable t in [0, 1] in which the ripples of an
+// equal-ripple response are about evenly spaced: they crowd towards the band edges in f.
+long double pass_frequency(const Band& b, long double t) {
+    if (b.lo_hz <= 0) return b.hi_hz * std::sin(pi / 2 * t);
+    if (std::isinf(b.hi_hz)) {
+        const long double s = std::sin(pi / 2 * t);
+        return s * far_above > 1 ? b.lo_hz / s : b.lo_hz * far_above;
+    }
+    // Band-pass: the low-pass view x = f/f0 - f0/f runs from -width to +width.
+    const long double f0 = std::sqrt(b.lo_hz * b.hi_hz);
+    const long double x = std::sin(pi * (t - 0.5L)) * (b.hi_hz - b.lo_hz) / f0;
+    return f0 * (x + std::sqrt(x * x + 4)) / 2;
+}
+
+struct Extremum {
+    long double x, value;
+};
+
+// Golden-section refinement of an extremum of f bracketed by [a, b], to a relative width;
+// a smooth extremum's value then errs by about the square of that.
+template <class F>
+Extremum refine(F f, long double a, long double b, bool maximum) {
+    constexpr long double r = 0.618033988749894848204586834365638118L;
+    const long double sign = maximum ? -1.0L : 1.0L;
+    const long double width = 1e-7L * std::max(std::fabs(a), std::fabs(b));
+    long double c = b - r * (b - a), d = a + r * (b - a);
+    long double fc = sign * f(c), fd = sign * f(d);
+    for (int i = 0; i < 60 && b - a > width; ++i) {
+        if (fc < fd) {
+            b = d; d = c; fd = fc;
+            c = b - r * (b - a); fc = sign * f(c);
+        } else {
+            a = c; c = d; fc = fd;
+            d = a + r * (b - a); fd = sign * f(d);
+        }
+    }
+    return fc < fd ? Extremum{c, sign * fc} : Extremum{d, sign * fd};
+}
+
+// The extremum of f over samples at xs: the few most extreme local extrema among the
+// samples are refined. Equal-ripple peaks sample alike, so the true extreme one lies among
+// the best few, or differs from them by less than the search resolves.
+template <class F>
+Extremum extremum(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
+                  bool maximum) {
+    const long double sign = maximum ? 1.0L : -1.0L;
+    std::vector<std::size_t> local;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
+        const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
+        if (left && right) local.push_back(k);
+    }
+    constexpr std::size_t refined = 3;
+    const std::size_t keep = std::min(refined, local.size());
+    std::partial_sort(local.begin(), local.begin() + static_cast<std::ptrdiff_t>(keep), local.end(),
+                      [&](std::size_t a, std::size_t b) { return sign * ys[a] > sign * ys[b]; });
+    Extremum best{xs[local[0]], ys[local[0]]};
+    for (std::size_t n = 0; n < keep; ++n) {
+        const std::size_t k = local[n];
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
+        if (lo == hi) continue;
+        const Extremum e = refine(f, xs[lo], xs[hi], maximum);
+        if (sign * e.value > sign * best.value) best = e;
+    }
+    return best;
+}
+
+struct PassExtremes {
+    long double max_db = -infinity, min_db = infinity;
+};
+
+PassExtremes pass_extremes(const Response& r, const Band& b, std::size_t m) {
+    auto loss = [&](long double t) { return bounded_loss_db(r, pass_frequency(b, t)); };
+    std::vector<long double> ts(m + 1), ys(m + 1);
+    for (std::size_t k = 0; k <= m; ++k) {
+        ts[k] = static_cast<long double>(k) / static_cast<long double>(m);
+        ys[k] = loss(ts[k]);
+    }
+    return {extremum(loss, ts, ys, true).value, extremum(loss, ts, ys, false).value};
+}
+
+// The least loss over a stop band, between the resonances that split it.
+long double stop_least(const Response& r, Band b, const std::vector<long double>& resonances) {
+    std::vector<long double> inside;
+    for (long double z : resonances)
+        if (z > b.lo_hz && z < b.hi_hz) inside.push_back(z);
+    std::sort(inside.begin(), inside.end());
+    // Beyond the outermost resonance the loss dips once more before it rises to the zero at
+    // DC or at infinity; two decades take in that dip.
+    if (b.lo_hz <= 0) b.lo_hz = (inside.empty() ? b.hi_hz : inside.front()) / 100;
+    if (std::isinf(b.hi_hz)) b.hi_hz = (inside.empty() ? b.lo_hz : inside.back()) * 100;
+    std::vector<long double> edges{std::log(b.lo_hz)};
+    for (long double z : inside) edges.push_back(std::log(z));
+    edges.push_back(std::log(b.hi_hz));
+
+    auto loss = [&](long double x) { return bounded_loss_db(r, std::exp(x)); };
+    constexpr int per_piece = 12;
+    std::vector<long double> xs, ys;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+        for (int i = k == 0 ? 0 : 1; i <= per_piece; ++i) {
+            xs.push_back(edges[k] + (edges[k + 1] - edges[k]) * i / per_piece);
+            ys.push_back(loss(xs.back()));
+        }
+    // The band's own edges count as they are: the search must not step outside the band.
+    Extremum e = extremum(loss, xs, ys, false);
+    return std::min({e.value, ys.front(), ys.back()});
+}
+
+// The resonances of the LC pairs in a network: an L and a C joined in series or in parallel.
+void collect(const Network& n, std::vector<long double>& out) {
+    if (n.join == Network::Join::part) return;
+    if (n.members.size() == 2 && n.members[0].join == Network::Join::part &&
+        n.members[1].join == Network::Join::part) {
+        const Part& a = n.members[0].part;
+        const Part& b = n.members[1].part;
+        if (a.kind != b.kind && a.kind != PartKind::resistor && b.kind != PartKind::resistor) {
+            const long double lc = a.value.v * b.value.v;
+            if (lc > 0 && std::isfinite(lc)) out.push_back(1 / (2 * pi * std::sqrt(lc)));
+        }
+    }
+    for (const Network& m : n.members) collect(m, out);
+}
+
+}  // namespace
+
+long double bounded_loss_db(const Response& r, long double f_hz) {
+    return std::min(r.loss_db(f_hz), loss_ceiling_db);
+}
+
+std::vector<long double> resonances_hz(const Ladder& ladder) {
+    std::vector<long double> out;
+    for (const Branch& b : ladder.branches) collect(b.network, out);
+    return out;
+}
+
+Search search_for(const Ladder& ladder) {
+    std::size_t parts = 0;
+    for_each_part(ladder, [&](const Part&) { ++parts; });
+    // About eight samples to each ripple: an n-part ladder has up to n extrema in a band.
+    return {32 + 8 * parts, resonances_hz(ladder)};
+}
+
+bool meets(const Requirement& r, long double ripple_db, long double stop_min_db) {
+    return ripple_db <= r.ripple_max_db + r.slack_db && stop_min_db >= r.stop_min_db - r.slack_db;
+}
+
+Compliance compliance(const Response& response, const Requirement& req, const Search& search) {
+    PassExtremes p;
+    for (const Band& b : req.pass) {
+        const PassExtremes e = pass_extremes(response, b, search.pass_samples);
+        p.max_db = std::max(p.max_db, e.max_db);
+        p.min_db = std::min(p.min_db, e.min_db);
+    }
+    long double stop = infinity;
+    for (const Band& b : req.stop) stop = std::min(stop, stop_least(response, b, search.resonances_hz));
+    Compliance c;
+    c.least_pass_db = req.pass.empty() ? 0 : p.min_db;
+    c.ripple_db = req.pass.empty() ? 0 : p.max_db - p.min_db;
+    c.stop_min_db = req.stop.empty() ? 0 : stop - c.least_pass_db;
+    c.meets = meets(req, c.ripple_db, c.stop_min_db);
+    return c;
+}
+
+Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& req) {
+    return compliance(Response(ladder, losses), req, search_for(ladder));
+}
+
+long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req) {
+    const Compliance exact = compliance(ladder, {}, req);
+    long double ripple = 0, stop = 0;
+    Ladder moved = ladder;
+    auto nudge = [&](Value& v) {
+        if (v.step <= 0) return;
+        const long double keep = v.v;
+        v.v += v.step / 2;
+        const Compliance c = compliance(moved, {}, req);
+        ripple += std::fabs(c.ripple_db - exact.ripple_db);
+        stop += std::fabs(c.stop_min_db - exact.stop_min_db);
+        v.v = keep;
+    };
+    nudge(moved.source_r);
+    if (moved.load_r) nudge(*moved.load_r);
+    for_each_part(moved, [&](Part& p) { nudge(p.value); });
+    return std::max(ripple, stop);
+}
+
+}  // namespace laddersim

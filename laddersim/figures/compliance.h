@@ -1,0 +1,50 @@
+#pragma once
+// A ladder's response held to a requirement: its ripple and stop-band minimum as the
+// requirement defines them, found fast enough for thousands of trial ladders.
+
+#include <vector>
+
+#include "figures/requirement.h"
+#include "laddersim/engine/response.h"
+
+namespace laddersim {
+
+// A loss beyond any a figure reports: a transmission zero hit on the dot reads as this, so
+// that no measurement, spread or envelope becomes infinite.
+inline constexpr long double loss_ceiling_db = 1000;
+long double bounded_loss_db(const Response& response, long double f_hz);
+
+struct Compliance {
+    long double ripple_db = 0;       // greatest less least loss over the pass bands
+    long double stop_min_db = 0;     // least stop-band loss less the least pass-band loss
+    long double least_pass_db = 0;   // the least pass-band loss itself
+    bool meets = false;
+};
+
+// Where the searches of a ladder split the stop bands: the resonances of its LC pairs, which
+// are the transmission zeros of an elliptic ladder and lie near those of a transformed one.
+std::vector<long double> resonances_hz(const Ladder& ladder);
+
+// How a ladder is searched: fixed per ladder shape, so that the trials of a tolerance run
+// share it.
+struct Search {
+    std::size_t pass_samples = 0;  // samples across each pass band
+    std::vector<long double> resonances_hz;
+};
+Search search_for(const Ladder& ladder);
+
+Compliance compliance(const Response& response, const Requirement& requirement,
+                      const Search& search);
+
+// The same for a ladder with its own resonances.
+Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& requirement);
+
+// What the printed digits of a ladder's values leave open in its ripple and stop-band
+// minimum: every printed value moved by half a step of its last digit, the moves added
+// without regard to sign (to first order); the larger of the two figures.
+long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement);
+
+// Whether measured figures meet the requirement.
+bool meets(const Requirement& r, long double ripple_db, long double stop_min_db);
+
+}  // namespace laddersim

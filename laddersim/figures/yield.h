@@ -1,0 +1,41 @@
+#pragma once
+// A tolerance run: trial ladders with their parts off by random draws within their
+// tolerances, each held to the requirement.
+
+#include <cstdint>
+#include <vector>
+
+#include "figures/compliance.h"
+#include "laddersim/ladder/tolerance.h"
+
+namespace laddersim {
+
+struct TrialRun {
+    Tolerance tolerance;
+    Losses losses;        // finite Q and tolerances combine
+    int trials = 1000;
+    std::uint64_t seed = 1;
+};
+
+struct Spread {
+    long double median = 0;
+    long double worst = 0;
+};
+
+struct YieldResult {
+    int trials = 0;
+    int met = 0;
+    Spread ripple_db;       // worst: the greatest
+    Spread stop_min_db;     // worst: the least
+    // The least and greatest loss of all trials at each frequency asked for.
+    std::vector<long double> envelope_low_db, envelope_high_db;
+
+    long double yield_percent() const { return trials ? 100.0L * met / trials : 0; }
+    // One standard error of the yield as an estimate of the true fraction, in percent.
+    long double standard_error_percent() const;
+};
+
+YieldResult run_trials(const Ladder& nominal, const Requirement& requirement, const TrialRun& run,
+                       const std::vector<long double>& envelope_hz = {});
+
+}  // namespace laddersim
