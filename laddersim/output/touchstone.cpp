@@ -1,0 +1,57 @@
+#include "laddersim/output/touchstone.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace laddersim {
+
+namespace {
+
+std::string number(long double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.12Lg", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string touchstone_text(const Ladder& ladder, const Losses& losses,
+                            const std::vector<long double>& f_hz, const std::string& heading) {
+    Ladder ported = ladder;
+    const bool open = !ported.load_r;
+    if (open) ported.load_r = Value{ported.source_r.v, 0};
+    const long double r1 = ported.source_r.v, r2 = ported.load_r->v;
+    const bool equal = r1 == r2;
+    const Response response(ported, losses);
+
+    std::ostringstream s;
+    std::istringstream lines(heading);
+    for (std::string line; std::getline(lines, line);) s << "! " << line << "\n";
+    s << "! S-parameters of the ladder alone; port 1 referred to the source resistance "
+      << number(r1) << " ohm, port 2 to ";
+    if (open)
+        s << "the same " << number(r1) << " ohm:\n! the ladder's far end is open, and it has no "
+             "load resistance of its own\n";
+    else
+        s << "the load resistance " << number(r2) << " ohm\n";
+    if (!equal) s << "[Version] 2.0\n";
+    s << "# Hz S RI R " << number(r1) << "\n";
+    if (!equal)
+        s << "[Number of Ports] 2\n[Two-Port Data Order] 21_12\n[Number of Frequencies] "
+          << f_hz.size() << "\n[Reference]\n" << number(r1) << ' ' << number(r2)
+          << "\n[Network Data]\n";
+    s << "! f S11 S21 S12 S22, each as real and imaginary parts\n";
+    for (long double f : f_hz) {
+        const Complex s11 = response.s11(f), s21 = response.s21(f);
+        const Complex zout = response.output_impedance(f);
+        const Complex s22 = (zout - r2) / (zout + r2);
+        // A passive ladder is reciprocal: S12 is S21.
+        s << number(f);
+        for (const Complex& v : {s11, s21, s21, s22}) s << ' ' << number(v.real()) << ' ' << number(v.imag());
+        s << "\n";
+    }
+    if (!equal) s << "[End]\n";
+    return s.str();
+}
+
+}  // namespace laddersim
