@@ -35,10 +35,18 @@ namespace {
 
 using Ratio = Response::Ratio;
 
-Ratio part_ratio(PartKind kind, long double value, long double w) {
+// A lossy inductor is L (r + jw) and a lossy capacitor 1 / (C (r + jw)), r the loss rate of
+// its kind; r = 0 is the ideal part.
+Ratio part_ratio(PartKind kind, long double value, long double w, const Losses& losses) {
     switch (kind) {
-    case PartKind::inductor: return {{0, w * value}, {0, value}, 1, 0};
-    case PartKind::capacitor: return {1, 0, {0, w * value}, {0, value}};
+    case PartKind::inductor: {
+        const Quality& q = losses.inductor;
+        return {{value * q.rate(w), w * value}, {value * q.rate_slope(), value}, 1, 0};
+    }
+    case PartKind::capacitor: {
+        const Quality& q = losses.capacitor;
+        return {1, 0, {value * q.rate(w), w * value}, {value * q.rate_slope(), value}};
+    }
     case PartKind::resistor: return {value, 0, 1, 0};
     }
     return {0, 0, 1, 0};
@@ -73,11 +81,11 @@ std::uint32_t compile(const Network& net, std::vector<Response::Step>& steps) {
 
 // The network of one stage at w, as a ratio.
 Ratio evaluate(const Response::Step* first, const Response::Step* last, long double w,
-               Ratio* stack) {
+               const Losses& losses, Ratio* stack) {
     std::size_t top = 0;
     for (const Response::Step* s = first; s != last; ++s) {
         if (s->op == Response::Step::Op::part) {
-            stack[top++] = part_ratio(s->kind, s->value, w);
+            stack[top++] = part_ratio(s->kind, s->value, w, losses);
             continue;
         }
         Ratio r = stack[top - s->count];
@@ -124,11 +132,15 @@ constexpr std::uint32_t inline_depth = 16;
 
 }  // namespace
 
-Response::Response(const Ladder& ladder)
-    : rs_(ladder.source_r.v), rl_(ladder.load_r ? ladder.load_r->v : 0), has_load_(ladder.load_r) {
+Response::Response(const Ladder& ladder, const Losses& losses)
+    : rs_(ladder.source_r.v), rl_(ladder.load_r ? ladder.load_r->v : 0), has_load_(ladder.load_r),
+      losses_(losses) {
     stages_.reserve(ladder.branches.size());
     for (const Branch& b : ladder.branches) {
-        Stage s = stage_of(b);
+        // The closed forms are of ideal parts, whose immittances are purely imaginary; lossy
+        // parts are evaluated from the network's steps.
+        Stage s = losses_.lossless() ? stage_of(b) : Stage{};
+        s.series = b.placement == Placement::series;
         if (s.form == Stage::Form::network) {
             s.first = static_cast<std::uint32_t>(steps_.size());
             depth_ = std::max(depth_, compile(b.network, steps_));
@@ -144,10 +156,10 @@ Response::Response(const Ladder& ladder)
 Ratio Response::network_ratio(const Stage& s, long double w) const {
     if (depth_ <= inline_depth) {
         Ratio stack[inline_depth];
-        return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack);
+        return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack);
     }
     std::vector<Ratio> stack(depth_);
-    return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, stack.data());
+    return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack.data());
 }
 
 namespace {

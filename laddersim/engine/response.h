@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "laddersim/ladder/ladder.h"
+#include "laddersim/ladder/losses.h"
 
 namespace laddersim {
 
@@ -19,7 +20,8 @@ inline constexpr long double pi = 3.141592653589793238462643383279502884L;
 // A ladder prepared once for many frequencies.
 class Response {
 public:
-    explicit Response(const Ladder& ladder);
+    // With losses, every inductor and capacitor has the unloaded Q they give.
+    explicit Response(const Ladder& ladder, const Losses& losses = {});
 
     // Insertion loss in dB at f hertz. With a resistive load it is referred to the maximum
     // power the source can deliver; with an open load to the open-circuit output voltage at
@@ -91,6 +93,7 @@ private:
     long double rs_ = 0, rl_ = 0;
     bool has_load_ = false;
     long double dc_reference_ = 1;  // |source voltage| at DC, the open load's reference
+    Losses losses_;
 };
 
 // Convenience for a single point.

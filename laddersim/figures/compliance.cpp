@@ -1,4 +1,4 @@
-#include "figures/compliance.h"
+#include "laddersim/figures/compliance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,14 +124,9 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
 // The resonances of the LC pairs in a network: an L and a C joined in series or in parallel.
 void collect(const Network& n, std::vector<long double>& out) {
     if (n.join == Network::Join::part) return;
-    if (n.members.size() == 2 && n.members[0].join == Network::Join::part &&
-        n.members[1].join == Network::Join::part) {
-        const Part& a = n.members[0].part;
-        const Part& b = n.members[1].part;
-        if (a.kind != b.kind && a.kind != PartKind::resistor && b.kind != PartKind::resistor) {
-            const long double lc = a.value.v * b.value.v;
-            if (lc > 0 && std::isfinite(lc)) out.push_back(1 / (2 * pi * std::sqrt(lc)));
-        }
+    if (const auto r = resonator_of(n)) {
+        const long double lc = r->inductor->value.v * r->capacitor->value.v;
+        if (lc > 0 && std::isfinite(lc)) out.push_back(1 / (2 * pi * std::sqrt(lc)));
     }
     for (const Network& m : n.members) collect(m, out);
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "figures/requirement.h"
+#include "laddersim/figures/requirement.h"
 #include "laddersim/engine/response.h"
 
 namespace laddersim {

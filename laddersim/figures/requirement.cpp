@@ -1,9 +1,10 @@
-#include "figures/requirement.h"
+#include "laddersim/figures/requirement.h"
 
-#include "session.h"
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "laddersim/figures/compliance.h"
 
 namespace laddersim {
 
@@ -35,6 +36,13 @@ std::string bands_text(const std::vector<Band>& bands, bool khz) {
     return s;
 }
 
+// Up to two significant digits.
+long double round_up(long double v) {
+    if (!(v > 0)) return 0;
+    const long double unit = std::pow(10.0L, std::floor(std::log10(v)) - 1);
+    return std::ceil(v / unit) * unit;
+}
+
 }  // namespace
 
 Requirement requirement_of(const Design& d) {
@@ -51,8 +59,14 @@ Requirement requirement_of(const Design& d) {
         r.ripple_max_db = 10 * std::log10(2.0L);
         break;
     }
-    r.stop_min_db = d.stop_edge_loss_db ? d.stop_edge_loss_db->value.v : 0;
-    r.slack_db = default_slack_db;
+    const std::optional<Printed>& stop = d.stop_min_db ? d.stop_min_db : d.stop_edge_loss_db;
+    r.stop_min_db = stop ? stop->value.v : 0;
+    // The printed digits of the parts, and of a printed limit, bound how closely the exact
+    // ladder can keep the limits; the slack is that bound, shown to two digits.
+    long double spread = printed_digits_spread_db(d.ladder, r);
+    if (d.program == Program::cauerdsn && d.ripple_db) spread += d.ripple_db->value.step / 2;
+    if (!d.stop_min_db && stop) spread += stop->value.step / 2;
+    r.slack_db = std::max(default_slack_db, round_up(spread));
     return r;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace laddersim { struct Design; }
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 
@@ -34,8 +34,8 @@ struct Requirement {
     bool user_limits = false;  // --ripple-max / --stop-min replaced the report's own
 };
 
-// The slack that covers the printed digits of every ladder the programs print: the exact
-// printed ladder meets its own report's limits with it.
+// The least slack. For the report's own limits requirement_of raises it to what the printed
+// digits of the ladder's values leave open, so that the exact printed ladder meets them.
 inline constexpr long double default_slack_db = 0.01L;
 
 // The limits as the session's report states them:

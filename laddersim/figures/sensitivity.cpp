@@ -1,4 +1,4 @@
-#include "figures/sensitivity.h"
+#include "laddersim/figures/sensitivity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ std::vector<PartSensitivity> sensitivity(const Ladder& ladder, const Losses& los
     std::vector<PartSensitivity> out;
     std::size_t index = 0;
     for (std::size_t b = 0; b < ladder.branches.size(); ++b) {
-        for_each_part_in(ladder.branches[b].network, [&](const Part& p) {
+        for_each_part_of(ladder.branches[b].network, [&](const Part& p) {
             const std::size_t k = index++;
             if (p.kind == PartKind::resistor) return;
             // The search follows the moved resonances, as in a tolerance run.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "figures/compliance.h"
+#include "laddersim/figures/compliance.h"
 
 namespace laddersim {
 

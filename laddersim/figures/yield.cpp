@@ -1,4 +1,4 @@
-#include "figures/yield.h"
+#include "laddersim/figures/yield.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "figures/compliance.h"
+#include "laddersim/figures/compliance.h"
 #include "laddersim/ladder/tolerance.h"
 
 namespace laddersim {

@@ -25,6 +25,8 @@ struct Quality {
         constexpr long double two_pi = 6.283185307179586476925286766559005768L;
         return (at_hz > 0 ? two_pi * at_hz : w) / q;
     }
+    // d rate / d w: what the loss adds to a group delay.
+    long double rate_slope() const { return lossless() || at_hz > 0 ? 0 : 1 / q; }
     // The Q at frequency f, for the page and the table.
     long double at(long double f_hz) const { return at_hz > 0 ? q * f_hz / at_hz : q; }
 };

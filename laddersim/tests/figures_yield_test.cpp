@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "figures/sensitivity.h"
-#include "figures/yield.h"
+#include "laddersim/figures/sensitivity.h"
+#include "laddersim/figures/yield.h"
 #include "run.h"
-#include "scaffold_bridge.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 namespace {
@@ -24,11 +25,10 @@ struct Held {
 };
 
 Held design(const char* program, const std::string& typed) {
-    const auto designs = scaffold::plain_designs(test::session(program, typed));
+    std::istringstream in(test::session(program, typed));
+    const std::vector<Design> designs = read_session(in);
     if (designs.empty()) throw std::runtime_error("no design for " + typed);
-    Held h{scaffold::ladder_of(designs[0]), designs[0].requirement};
-    h.requirement.slack_db = std::max(default_slack_db, printed_digits_spread_db(h.ladder, h.requirement));
-    return h;
+    return {designs[0].ladder, requirement_of(designs[0])};
 }
 
 const std::string worked_example = "1\n1.2\n3\n50\n600\nq";       // 3 zeros, FS/FC 1.2

@@ -31,7 +31,7 @@ TEST(Random, UniformAndNormalDrawsHaveTheirMoments) {
         lo = std::min(lo, u);
         hi = std::max(hi, u);
     }
-    EXPECT_NEAR(sum / n, 0.5L, 4 * std::sqrt(1.0L / 12 / n));
+    EXPECT_NEAR(static_cast<double>(sum / n), 0.5, static_cast<double>(4 * std::sqrt(1.0L / 12 / n)));
     EXPECT_GE(lo, 0.0L);
     EXPECT_LT(hi, 1.0L);
     EXPECT_GT(hi, 0.999L);
@@ -43,8 +43,8 @@ TEST(Random, UniformAndNormalDrawsHaveTheirMoments) {
         sq += z * z;
         widest = std::max(widest, std::fabs(z));
     }
-    EXPECT_NEAR(sum / n, 0.0L, 4 / std::sqrt(static_cast<long double>(n)));
-    EXPECT_NEAR(sq / n, 1.0L, 4 * std::sqrt(2.0L / n));
+    EXPECT_NEAR(static_cast<double>(sum / n), 0.0, static_cast<double>(4 / std::sqrt(static_cast<long double>(n))));
+    EXPECT_NEAR(static_cast<double>(sq / n), 1.0, static_cast<double>(4 * std::sqrt(2.0L / n)));
     EXPECT_LE(widest, 6.0L);
     EXPECT_GT(widest, 3.5L);
 }
@@ -55,12 +55,12 @@ Ladder fixture() {
     l.source_r = {50, 0};
     l.load_r = Value{75, 0};
     Branch c;
-    c.network = one_part({PartKind::capacitor, {1e-9L, 0}, 3});
+    c.network = capacitor({1e-9L, 0}, 3);
     Branch tank;
     tank.placement = Placement::series;
-    tank.network = parallel_of({one_part({PartKind::inductor, {2e-6L, 0}, 4}),
-                                one_part({PartKind::capacitor, {3e-12L, 0}, 5}),
-                                one_part({PartKind::resistor, {1e4L, 0}, 6})});
+    tank.network = parallel_of({inductor({2e-6L, 0}, 4),
+                                capacitor({3e-12L, 0}, 5),
+                                resistor({1e4L, 0}, 6)});
     l.branches = {c, tank};
     return l;
 }
@@ -107,9 +107,9 @@ TEST(TrialLadder, EachKindStaysWithinItsOwnToleranceAndReachesItsEdges) {
             if (t.distribution == Distribution::uniform) {
                 EXPECT_LE(widest[i], tol * (1 + 1e-15L));
                 EXPECT_GT(widest[i], tol * 0.999L);
-                EXPECT_NEAR(sd, tol / std::sqrt(3.0L), tol * 0.02L);
+                EXPECT_NEAR(static_cast<double>(sd), static_cast<double>(tol / std::sqrt(3.0L)), static_cast<double>(tol * 0.02L));
             } else {
-                EXPECT_NEAR(sd, tol / 3, tol * 0.02L);  // the tolerance is three sigma
+                EXPECT_NEAR(static_cast<double>(sd), static_cast<double>(tol / 3), static_cast<double>(tol * 0.02L));  // the tolerance is three sigma
                 EXPECT_LE(widest[i], 2 * tol);
             }
         }

@@ -12,7 +12,7 @@
 
 #include "laddersim/output/touchstone.h"
 #include "run.h"
-#include "scaffold_bridge.h"
+#include "laddersim/session/session.h"
 
 namespace laddersim {
 namespace {
@@ -67,7 +67,8 @@ Read read_with_scikit_rf(const std::string& path) {
 }
 
 Ladder ladder_of_session(const char* program, const std::string& typed) {
-    return scaffold::ladder_of(scaffold::plain_designs(test::session(program, typed)).at(0));
+    std::istringstream in(test::session(program, typed));
+    return read_session(in).at(0).ladder;
 }
 
 TEST(Touchstone, ScikitRfReadsLaddersimsOwnS21AndS11) {
