@@ -15,8 +15,6 @@ namespace laddersim {
 
 using Complex = std::complex<long double>;
 
-inline constexpr long double pi = 3.141592653589793238462643383279502884L;
-
 // A ladder prepared once for many frequencies.
 class Response {
 public:

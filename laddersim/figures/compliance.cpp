@@ -126,7 +126,7 @@ void collect(const Network& n, std::vector<long double>& out) {
     if (n.join == Network::Join::part) return;
     if (const auto r = resonator_of(n)) {
         const long double lc = r->inductor->value.v * r->capacitor->value.v;
-        if (lc > 0 && std::isfinite(lc)) out.push_back(1 / (2 * pi * std::sqrt(lc)));
+        if (lc > 0 && std::isfinite(lc)) out.push_back(resonance_hz(r->inductor->value.v, r->capacitor->value.v));
     }
     for (const Network& m : n.members) collect(m, out);
 }

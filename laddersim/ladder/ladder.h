@@ -4,11 +4,14 @@
 // of parts joined in series and in parallel, so that the ladders made from other ladders
 // (frequency transforms, coupled resonators) are ladders of the same kind.
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace laddersim {
+
+inline constexpr long double pi = 3.141592653589793238462643383279502884L;
 
 // A value as a report prints it: the step of its last printed digit bounds how far the part it
 // names may lie from the value the program computed. A step of 0 means an exact value.
@@ -86,5 +89,8 @@ struct Resonator {
     const Part* capacitor;
 };
 std::optional<Resonator> resonator_of(const Network& network);
+
+// The resonance of an inductance and a capacitance, in hertz: a resonator's loss pole.
+inline long double resonance_hz(long double l, long double c) { return 1 / (2 * pi * std::sqrt(l * c)); }
 
 }  // namespace laddersim

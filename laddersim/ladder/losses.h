@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "laddersim/ladder/ladder.h"
+
 namespace laddersim {
 
 struct Quality {
@@ -22,8 +24,7 @@ struct Quality {
     // The loss rate r at angular frequency w.
     long double rate(long double w) const {
         if (lossless()) return 0;
-        constexpr long double two_pi = 6.283185307179586476925286766559005768L;
-        return (at_hz > 0 ? two_pi * at_hz : w) / q;
+        return (at_hz > 0 ? 2 * pi * at_hz : w) / q;
     }
     // d rate / d w: what the loss adds to a group delay.
     long double rate_slope() const { return lossless() || at_hz > 0 ? 0 : 1 / q; }

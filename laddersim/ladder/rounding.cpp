@@ -1,6 +1,7 @@
 #include "laddersim/ladder/rounding.h"
 
 #include <cmath>
+#include <utility>
 
 namespace laddersim {
 
@@ -36,34 +37,89 @@ std::string_view series_name(Series s) {
     return "";
 }
 
-long double nearest_in_series(long double v, Series s) {
-    if (!(v > 0) || !std::isfinite(v)) return v;
+Bracket bracket_in_series(long double v, Series s) {
+    if (!(v > 0) || !std::isfinite(v)) return {v, v};
     const std::vector<int>& values = s == Series::e12 ? e12 : s == Series::e24 ? e24 : e96;
     const long double unit = s == Series::e96 ? 100.0L : 10.0L;
     const long double decade = std::pow(10.0L, std::floor(std::log10(v)));
-    long double best = v, best_gap = INFINITY;
+    Bracket b{0, INFINITY};
     // The neighbours below and above the decade count too: v may sit just inside either end.
+    // A value within a few units in the last place of a series value is that value.
     for (long double d : {decade / 10, decade, decade * 10})
         for (int n : values) {
             const long double candidate = d * n / unit;
-            const long double gap = std::fabs(std::log(v / candidate));
-            if (gap < best_gap) {
-                best_gap = gap;
-                best = candidate;
-            }
+            if (std::fabs(candidate / v - 1) < 1e-15L) return {candidate, candidate};
+            if (candidate < v) b.below = std::max(b.below, candidate);
+            else b.above = std::min(b.above, candidate);
         }
+    return b;
+}
+
+long double nearest_in_series(long double v, Series s) {
+    if (!(v > 0) || !std::isfinite(v)) return v;
+    const Bracket b = bracket_in_series(v, s);
+    // Nearest by ratio; a tie goes up.
+    return std::log(v / b.below) < std::log(b.above / v) ? b.below : b.above;
+}
+
+namespace {
+
+// The pair of series values for a resonator, by the rule in the header.
+std::pair<long double, long double> rounded_pair(long double l, long double c, Series s) {
+    const Bracket bl = bracket_in_series(l, s), bc = bracket_in_series(c, s);
+    auto pole_error = [&](long double a, long double b) { return std::fabs(std::log(a * b / (l * c))); };
+    auto ratio_error = [&](long double a, long double b) { return std::fabs(std::log(a / b * c / l)); };
+    std::pair<long double, long double> mixed{bl.below, bc.above};
+    if (ratio_error(bl.above, bc.below) < ratio_error(mixed.first, mixed.second)) mixed = {bl.above, bc.below};
+    std::pair<long double, long double> best = mixed;
+    for (const auto& p : {std::pair{bl.below, bc.below}, std::pair{bl.above, bc.above}})
+        if (pole_error(p.first, p.second) < pole_error(best.first, best.second)) best = p;
     return best;
 }
 
-Ladder rounded_ladder(const Ladder& ladder, Series s) {
-    Ladder r = ladder;
-    for_each_part(r, [s](Part& p) {
-        // A rounded part is a new exact value: no printed digits stand behind it.
-        if (p.kind == PartKind::resistor || !(p.value.v > 0)) return;
-        p.value = {nearest_in_series(p.value.v, s), 0};
-        p.line = 0;
-    });
+// A rounded part is a new exact value: no printed digits stand behind it.
+void round_part(Part& p, long double to) {
+    p.value = {to, 0};
+    p.line = 0;
+}
+
+void round_network(Network& n, Series s) {
+    if (n.join == Network::Join::part) {
+        if (n.part.kind != PartKind::resistor && n.part.value.v > 0)
+            round_part(n.part, nearest_in_series(n.part.value.v, s));
+        return;
+    }
+    if (const auto r = resonator_of(n); r && r->inductor->value.v > 0 && r->capacitor->value.v > 0) {
+        const auto [l, c] = rounded_pair(r->inductor->value.v, r->capacitor->value.v, s);
+        round_part(const_cast<Part&>(*r->inductor), l);
+        round_part(const_cast<Part&>(*r->capacitor), c);
+        return;
+    }
+    for (Network& m : n.members) round_network(m, s);
+}
+
+}  // namespace
+
+Rounding round_to_series(const Ladder& ladder, Series s) {
+    Rounding r{ladder, {}, {}};
+    for (std::size_t b = 0; b < r.ladder.branches.size(); ++b) {
+        Network& n = r.ladder.branches[b].network;
+        const Network before = n;
+        round_network(n, s);
+        std::vector<const Part*> exact, rounded;
+        for_each_part_of(before, [&](const Part& p) { exact.push_back(&p); });
+        for_each_part_of(std::as_const(n), [&](const Part& p) { rounded.push_back(&p); });
+        for (std::size_t k = 0; k < exact.size(); ++k)
+            if (exact[k]->kind != PartKind::resistor) r.parts.push_back({b, *exact[k], *rounded[k]});
+        const auto e = resonator_of(before);
+        const auto q = resonator_of(n);
+        if (e && q && e->inductor->value.v > 0 && e->capacitor->value.v > 0)
+            r.poles.push_back({b, resonance_hz(e->inductor->value.v, e->capacitor->value.v),
+                               resonance_hz(q->inductor->value.v, q->capacitor->value.v)});
+    }
     return r;
 }
+
+Ladder rounded_ladder(const Ladder& ladder, Series s) { return round_to_series(ladder, s).ladder; }
 
 }  // namespace laddersim

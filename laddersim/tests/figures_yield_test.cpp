@@ -13,7 +13,7 @@
 
 #include "laddersim/figures/sensitivity.h"
 #include "laddersim/figures/yield.h"
-#include "run.h"
+#include "laddersim/tests/run.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {

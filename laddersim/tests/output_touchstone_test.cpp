@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/output/touchstone.h"
-#include "run.h"
+#include "laddersim/tests/run.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
