@@ -1,7 +1,9 @@
 #include "laddersim/command_line.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace laddersim {
 
@@ -93,6 +95,139 @@ const char* const usage_text =
     "1 when a figure differs or a ladder has a negative part; 2 on bad input (a line that\n"
     "cannot be read, a value that cannot be simulated) or a file that cannot be written.\n";
 
+// ---------------------------------------------------------------- real parts
+
+namespace {
+
+// A number, the whole text, by the rules of a frequency: digits, a point and an exponent only
+// (no sign, no blank, no hexadecimal, no inf or nan), and finite.
+std::optional<long double> plain_number(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return std::nullopt;
+    long double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// "80" or "80@1k": a Q, constant or given at a frequency.
+std::optional<Quality> quality(std::string_view text) {
+    const auto at = text.find('@');
+    const auto q = plain_number(text.substr(0, at));
+    if (!q || !(*q > 0)) return std::nullopt;
+    if (at == std::string_view::npos) return Quality{*q, 0};
+    const auto f = parse_frequency(text.substr(at + 1));
+    if (!f) return std::nullopt;
+    return Quality{*q, *f};
+}
+
+// "5%": a fraction from 0 to the largest tolerance taken.
+std::optional<long double> percentage(std::string_view text) {
+    if (text.empty() || text.back() != '%') return std::nullopt;
+    const auto v = plain_number(text.substr(0, text.size() - 1));
+    if (!v || *v < 0 || *v / 100 > max_tolerance) return std::nullopt;
+    return *v / 100;
+}
+
+// "5%" for every L and C, or "L=5%,C=2%" per kind (a kind not named has none).
+std::optional<Tolerance> tolerance(std::string_view text) {
+    if (const auto all = percentage(text)) return Tolerance{*all, *all, Distribution::uniform};
+    Tolerance t;
+    bool l = false, c = false;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (comma != std::string_view::npos && text.empty()) return std::nullopt;
+        if (item.size() < 3 || item[1] != '=') return std::nullopt;
+        const auto v = percentage(item.substr(2));
+        if (!v) return std::nullopt;
+        if ((item[0] == 'L' || item[0] == 'l') && !l) {
+            t.inductor = *v;
+            l = true;
+        } else if ((item[0] == 'C' || item[0] == 'c') && !c) {
+            t.capacitor = *v;
+            c = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!l && !c) return std::nullopt;
+    return t;
+}
+
+std::optional<long double> decibels(std::string_view text, bool zero_too) {
+    const auto v = plain_number(text);
+    if (!v || *v < 0 || (!zero_too && *v == 0) || *v > 1000) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+bool real_parts_option(const std::string& name, const std::function<std::string()>& argument,
+                       bool attached, RealPartsOptions& o) {
+    auto take = [&](const char* what, auto parse) {
+        const std::string s = argument();
+        auto v = parse(s);
+        if (!v) throw UsageError(name + " takes " + what + ", not '" + s + "'");
+        return *v;
+    };
+    if (name == "--q-inductor" || name == "--q-capacitor") {
+        const Quality q = take("a Q above 0, or Q@F for a Q at frequency F (80@1k)", quality);
+        (name == "--q-inductor" ? o.losses.inductor : o.losses.capacitor) = q;
+    } else if (name == "--tolerance") {
+        o.tolerance = take("a percentage up to 50% such as 5%, or one per kind such as L=5%,C=2%",
+                           tolerance);
+    } else if (name == "--trials") {
+        o.trials = take("a whole number of trials from 1 to 1000000", [](const std::string& s) {
+            const auto v = plain_number(s);
+            return v && *v >= 1 && *v <= RealPartsOptions::max_trials && *v == std::floor(*v) &&
+                           s.find_first_not_of("0123456789") == std::string::npos
+                       ? std::optional<int>(static_cast<int>(*v))
+                       : std::nullopt;
+        });
+    } else if (name == "--seed") {
+        o.seed = take("a whole number from 0 to 18446744073709551615", [](const std::string& s) {
+            if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos)
+                return std::optional<std::uint64_t>();
+            errno = 0;
+            const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+            return errno == ERANGE ? std::optional<std::uint64_t>() : std::optional<std::uint64_t>(v);
+        });
+    } else if (name == "--distribution") {
+        o.distribution = take("uniform or normal", [](const std::string& s) {
+            return s == "uniform"  ? std::optional(Distribution::uniform)
+                   : s == "normal" ? std::optional(Distribution::normal)
+                                   : std::nullopt;
+        });
+    } else if (name == "--ripple-max") {
+        o.limits.ripple_max_db = take("a ripple in dB above 0", [](const std::string& s) { return decibels(s, false); });
+    } else if (name == "--stop-min") {
+        o.limits.stop_min_db = take("a loss in dB above 0", [](const std::string& s) { return decibels(s, false); });
+    } else if (name == "--slack") {
+        o.limits.slack_db = take("a slack in dB from 0", [](const std::string& s) { return decibels(s, true); });
+    } else if (name == "--sensitivity") {
+        if (attached) throw UsageError("--sensitivity takes no argument");
+        o.sensitivity = true;
+    } else if (name == "--touchstone") {
+        o.touchstone = argument();
+        if (o.touchstone->empty()) throw UsageError("--touchstone needs a file name");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void check_real_parts(RealPartsOptions& o) {
+    if (!o.tolerance && (o.trials || o.seed || o.distribution))
+        throw UsageError("--trials, --seed and --distribution go with --tolerance");
+    if (o.tolerance && o.distribution) o.tolerance->distribution = *o.distribution;
+}
+
+// ---------------------------------------------------------------- the whole command line
+
 Options parse_command_line(const std::vector<std::string>& args) {
     Options o;
     bool only_files = false;
@@ -147,11 +282,13 @@ Options parse_command_line(const std::vector<std::string>& args) {
             if (used != s.size() || s.empty() || n < 1)
                 throw UsageError("--design takes a whole number from 1, not '" + s + "'");
             o.design = n;
-        } else if (!plot_option(a, argument, o)) {
+        } else if (!plot_option(a, argument, o) &&
+                   !real_parts_option(a, argument, attached.has_value(), o.real)) {
             throw UsageError("unknown option '" + args[i] + "'");
         }
     }
     check_plot_options(o);
+    check_real_parts(o.real);
     return o;
 }
 

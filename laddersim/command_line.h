@@ -1,16 +1,37 @@
 #pragma once
 // The command line of laddersim.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "laddersim/figures/requirement.h"
+#include "laddersim/ladder/losses.h"
 #include "laddersim/ladder/rounding.h"
+#include "laddersim/ladder/tolerance.h"
 #include "laddersim/output/plot.h"
 
 namespace laddersim {
+
+// Real parts: losses, tolerances and the trials that take them, the requirement's limits,
+// the parts that matter most, and the S-parameters.
+struct RealPartsOptions {
+    Losses losses;
+    std::optional<Tolerance> tolerance;
+    std::optional<int> trials;         // 1,000 by default
+    std::optional<std::uint64_t> seed; // 1 by default
+    std::optional<Distribution> distribution;
+    Limits limits;
+    bool sensitivity = false;
+    std::optional<std::string> touchstone;
+
+    static constexpr int default_trials = 1000;
+    static constexpr int max_trials = 1000000;  // a run that still ends in minutes
+};
 
 struct Options {
     bool help = false;
@@ -25,11 +46,18 @@ struct Options {
     // The view of the plots, and the data behind them.
     PlotView view;
     std::optional<std::string> csv;
+    RealPartsOptions real;
 };
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The real-parts options: true when `name` is one of them. `argument` takes its argument.
+bool real_parts_option(const std::string& name, const std::function<std::string()>& argument,
+                       bool attached, RealPartsOptions& options);
+// What the real-parts options ask of each other; throws UsageError.
+void check_real_parts(RealPartsOptions& options);
 
 // Throws UsageError with a one-line message.
 Options parse_command_line(const std::vector<std::string>& args);

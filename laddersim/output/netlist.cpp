@@ -14,17 +14,58 @@ namespace {
 std::string value(long double v) { return format_number(v, 10); }
 
 // A resonator's loss pole, from the parts the netlist holds (rounded ones move it).
-long double resonance(const Resonator& r) {
-    return 1.0L / (2 * pi * std::sqrt(r.inductor->value.v * r.capacitor->value.v));
-}
+long double resonance(const Resonator& r) { return resonance_hz(r.inductor->value.v, r.capacitor->value.v); }
 
-char letter(PartKind kind) {
-    switch (kind) {
-    case PartKind::inductor: return 'L';
-    case PartKind::capacitor: return 'C';
-    case PartKind::resistor: return 'R';
+// Writes the parts of a ladder under their names, each lossy one with its loss: a resistor in
+// series with an inductor (through a node of its own), across a capacitor. A constant Q makes
+// the resistance follow the analysis frequency, ngspice's `hertz`.
+class PartWriter {
+public:
+    PartWriter(std::ostringstream& s, const Ladder& ladder, const Losses& losses)
+        : s_(s), names_(part_names(ladder)), losses_(losses) {
+        for_each_part(ladder, [&](const Part& p) { parts_.push_back(&p); });
     }
-    return 'R';
+
+    const std::string& name(const Part& p) const {
+        for (std::size_t k = 0; k < parts_.size(); ++k)
+            if (parts_[k] == &p) return names_[k];
+        return names_.front();
+    }
+
+    void write(const Part& p, const std::string& from, const std::string& to) {
+        const std::string& n = name(p);
+        const long double v = p.value.v;
+        if (p.kind == PartKind::inductor && !losses_.inductor.lossless()) {
+            const Quality& q = losses_.inductor;
+            s_ << n << ' ' << from << " x" << n << ' ' << value(v) << "\n"
+               << 'R' << n << " x" << n << ' ' << to << ' '
+               << (q.at_hz > 0 ? value(2 * pi * q.at_hz * v / q.q)
+                               : "R='" + value(2 * pi * v / q.q) + "*hertz'")
+               << "\n";
+            return;
+        }
+        s_ << n << ' ' << from << ' ' << to << ' ' << value(v) << "\n";
+        if (p.kind == PartKind::capacitor && !losses_.capacitor.lossless()) {
+            const Quality& q = losses_.capacitor;
+            s_ << 'R' << n << ' ' << from << ' ' << to << ' '
+               << (q.at_hz > 0 ? value(q.q / (2 * pi * q.at_hz * v))
+                               : "R='" + value(q.q / (2 * pi * v)) + "/hertz'")
+               << "\n";
+        }
+    }
+
+private:
+    std::ostringstream& s_;
+    std::vector<std::string> names_;
+    std::vector<const Part*> parts_;
+    Losses losses_;
+};
+
+std::string quality_text(const Quality& q, const char* kind) {
+    std::string s = std::string("* ") + kind + " of Q " + format_number(q.q, 6);
+    if (q.at_hz > 0)
+        return s + " at " + format_number(q.at_hz, 6) + " Hz: a fixed resistance each\n";
+    return s + " at every frequency: a resistance each that follows the frequency\n";
 }
 
 const char* kind_name(PartKind kind) {
@@ -41,12 +82,11 @@ const char* kind_name(PartKind kind) {
 // unique and says where the part sits.
 class NetworkWriter {
 public:
-    NetworkWriter(std::ostringstream& s, const std::string& branch) : s_(s), branch_(branch) {}
+    NetworkWriter(PartWriter& parts, const std::string& branch) : parts_(parts), branch_(branch) {}
 
     void write(const Network& n, const std::string& from, const std::string& to) {
         if (n.join == Network::Join::part) {
-            s_ << letter(n.part.kind) << branch_ << '_' << ++parts_ << ' ' << from << ' ' << to << ' '
-               << value(n.part.value.v) << "\n";
+            parts_.write(n.part, from, to);
             return;
         }
         if (n.join == Network::Join::parallel) {
@@ -67,14 +107,15 @@ public:
     }
 
 private:
-    std::ostringstream& s_;
+    PartWriter& parts_;
     std::string branch_;
-    int parts_ = 0, nodes_ = 0;
+    int nodes_ = 0;
 };
 
 }  // namespace
 
-std::string spice_netlist(const Design& d, int number, const Ladder& l, const char* series_name) {
+std::string spice_netlist(const Design& d, int number, const Ladder& l, const char* series_name,
+                          const Losses& losses) {
     const FrequencyUnit unit = frequency_unit(d);
     const char* f_unit = unit.name;
     const long double f_shown = unit.per_hz;
@@ -85,6 +126,8 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
       << f_unit << ", stop band " << (d.high_pass ? "below " : "from ")
       << value(d.stop_edge_hz * f_shown) << ' ' << f_unit << "\n";
     if (series_name) s << "* every inductor and capacitor rounded to the nearest " << series_name << " value\n";
+    if (!losses.inductor.lossless()) s << quality_text(losses.inductor, "inductors");
+    if (!losses.capacitor.lossless()) s << quality_text(losses.capacitor, "capacitors");
     s << "* 1 V AC source V1 behind the source resistor RS; the load is across node out\n"
       << "V1 src 0 DC 0 AC 1\n";
 
@@ -100,10 +143,11 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
         if (series_left != 0) name += std::to_string(++node);
         return name;
     };
-    int unnumbered = 0;
-    for (const Branch& b : l.branches) {
-        // A branch a transform made has no number in the report: it gets one past them all.
-        const std::string k = std::to_string(b.position != 0 ? b.position : 1000 + ++unnumbered);
+    const std::vector<std::string> numbers = branch_numbers(l);
+    PartWriter parts(s, l, losses);
+    for (std::size_t index = 0; index < l.branches.size(); ++index) {
+        const Branch& b = l.branches[index];
+        const std::string& k = numbers[index];
         const bool series = b.placement == Placement::series;
         const std::string from = here;
         const std::string to = series ? next() : std::string("0");
@@ -117,21 +161,21 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
             s << "* " << where << kind_name(n.part.kind) << ' '
               << (series ? (n.part.kind == PartKind::inductor ? "at position " : "")
                          : (cauer_shunt_c ? "" : "at position "))
-              << k << "\n"
-              << letter(n.part.kind) << k << ' ' << from << ' ' << to << ' ' << value(n.part.value.v) << "\n";
+              << k << "\n";
+            parts.write(n.part, from, to);
         } else if (r && series && n.join == Network::Join::parallel) {
             s << "* section " << k << ": parallel LC in the signal path, resonant at "
-              << value(resonance(*r) * f_shown) << ' ' << f_unit << "\n"
-              << "LS" << k << ' ' << from << ' ' << to << ' ' << value(r->inductor->value.v) << "\n"
-              << "CS" << k << ' ' << from << ' ' << to << ' ' << value(r->capacitor->value.v) << "\n";
+              << value(resonance(*r) * f_shown) << ' ' << f_unit << "\n";
+            parts.write(*r->inductor, from, to);
+            parts.write(*r->capacitor, from, to);
         } else if (r && !series && n.join == Network::Join::series) {
             s << "* section " << k << ": series LC arm to ground, resonant at "
-              << value(resonance(*r) * f_shown) << ' ' << f_unit << "\n"
-              << "LA" << k << ' ' << from << " a" << k << ' ' << value(r->inductor->value.v) << "\n"
-              << "CA" << k << " a" << k << " 0 " << value(r->capacitor->value.v) << "\n";
+              << value(resonance(*r) * f_shown) << ' ' << f_unit << "\n";
+            parts.write(*r->inductor, from, "a" + k);
+            parts.write(*r->capacitor, "a" + k, "0");
         } else {
             s << "* branch " << k << ": network " << (series ? "in the signal path" : "to ground") << "\n";
-            NetworkWriter(s, k).write(n, from, to);
+            NetworkWriter(parts, k).write(n, from, to);
         }
     }
     if (l.load_r)

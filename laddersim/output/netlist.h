@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "laddersim/ladder/losses.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
 
 // The netlist holds only numbers and fixed words, nothing copied from the session, so a
 // session cannot add commands to it.
+// With losses, every inductor and capacitor carries its loss resistor.
 std::string spice_netlist(const Design& design, int number, const Ladder& ladder,
-                          const char* series_name = nullptr);
+                          const char* series_name = nullptr, const Losses& losses = {});
 
 }  // namespace laddersim

@@ -37,14 +37,14 @@ std::vector<Point> listing(const std::string& text) {
     return points;
 }
 
-void expect_ngspice_agrees(const Design& d, const Ladder& l) {
+void expect_ngspice_agrees(const Design& d, const Ladder& l, const Losses& losses = {}) {
     TempDir dir;
-    const std::string cir = dir.write("design.cir", spice_netlist(d, 1, l));
+    const std::string cir = dir.write("design.cir", spice_netlist(d, 1, l, nullptr, losses));
     const auto r = run("cd '" + dir.path.string() + "' && ngspice -b design.cir 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto points = listing(r.out);
     ASSERT_GT(points.size(), 50u) << r.out;
-    const Response response(l);
+    const Response response(l, losses);
     for (const Point& p : points) {
         const Complex h = response.voltage_ratio(p.f);
         const long double vdb = 20 * std::log10(std::abs(h));
@@ -97,6 +97,29 @@ TEST_F(NetlistInNgspice, RoundedPartsAreTheOnesSimulated) {
     EXPECT_NE(text.find("E12"), std::string::npos);
     EXPECT_NE(text.find("C1 in 0 2.7e-07"), std::string::npos) << text;
     expect_ngspice_agrees(d, r);
+}
+
+// The netlist carries the losses as resistors: fixed ones for a Q given at a frequency, ones
+// that follow the analysis frequency for a constant Q.
+TEST_F(NetlistInNgspice, FiniteQIsTheSameResistanceInBoth) {
+    struct Case {
+        const char* program;
+        const char* typed;
+        Losses losses;
+    };
+    const Case cases[] = {
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", {{80, 0}, {500, 1000}}},
+        {CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq", {{40, 1000}, {300, 0}}},
+        {EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n2\nq", {{30, 1000}, {}}},  // open load
+        {BWLP_PROGRAM, "1000\ny\n3\n2000\n50\n1\nq", {{}, {200, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.typed);
+        const Design d = only_design(session(c.program, c.typed));
+        const std::string text = spice_netlist(d, 1, d.ladder, nullptr, c.losses);
+        EXPECT_NE(text.find("of Q "), std::string::npos) << text;
+        expect_ngspice_agrees(d, d.ladder, c.losses);
+    }
 }
 
 TEST(Netlist, NamesFollowTheReport) {
