@@ -21,6 +21,7 @@
 #include "laddersim/output/output_file.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/output/plot_text.h"
+#include "laddersim/output/real_parts.h"
 #include "laddersim/output/svg.h"
 #include "laddersim/output/table.h"
 #include "laddersim/session/session.h"
@@ -102,6 +103,7 @@ int run(int argc, char** argv) {
     const int last = o.design ? *o.design : static_cast<int>(designs.size());
     const bool numbered = first != last;
     const std::string series = o.series ? std::string(series_name(*o.series)) : "";
+    const RealPartsOptions& real = o.real;
     for (int n = first; n <= last; ++n) {
         const Design& d = designs[static_cast<std::size_t>(n - 1)];
         if (n != first) out << "\n";
@@ -121,23 +123,50 @@ int run(int argc, char** argv) {
             status = bad_input;
             continue;
         }
-        std::optional<Ladder> rounded;
-        if (o.series) rounded = rounded_ladder(d.ladder, *o.series);
-        const Ladder* r = rounded ? &*rounded : nullptr;
+        std::optional<Rounding> rounding;
+        if (o.series) rounding = round_to_series(d.ladder, *o.series);
+        const Ladder* r = rounding ? &rounding->ladder : nullptr;
         const std::vector<Figure> figures = measure_figures(d, r);
         if (status == passes && (!all_agree(figures) || !negative_parts(d).empty())) status = does_not_pass;
         print_figure_table(out, d, n, figures);
-        if (r) print_rounded_table(out, figures, series);
-        if (o.plot || o.svg || o.csv) {
+        const Requirement requirement = with_limits(requirement_of(d), real.limits);
+        print_requirement(out, d, requirement);
+        if (r) {
+            print_rounded_table(out, figures, series);
+            print_rounded_parts(out, d, *rounding, *o.series, requirement);
+        }
+
+        // The parts one builds with: the rounded ones when a series is asked for.
+        const Ladder& built = r ? *r : d.ladder;
+        if (!real.losses.lossless())
+            print_dissipation(out, d, real.losses, dissipation_figures(built, real.losses, requirement),
+                              r ? series.c_str() : nullptr);
+        const bool plotted = o.plot || o.svg || o.csv;
+        std::optional<Envelope> envelope;
+        if (real.tolerance) {
+            const TrialRun run{*real.tolerance, real.losses,
+                               real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
+            const std::vector<long double> sweep = plotted ? envelope_sweep(d, o.view) : std::vector<long double>{};
+            const YieldResult y = run_trials(built, requirement, run, sweep);
+            print_yield(out, d, y, run, requirement, r ? series.c_str() : nullptr);
+            if (plotted) envelope = Envelope{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
+        }
+        if (real.sensitivity)
+            print_sensitivity(out, d, sensitivity(built, real.losses, requirement));
+
+        if (plotted) {
             // One plot for all three, so that the CSV holds the numbers the pictures show.
-            const Plot plot = design_plot(d, n, o.view, r, series);
+            const Plot plot = design_plot(d, n, o.view, r, series, &requirement, envelope ? &*envelope : nullptr);
             if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
             if (o.svg) files.add(numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot));
             if (o.csv) files.add(numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot));
         }
         if (o.spice)
             files.add(numbered ? numbered_name(*o.spice, n) : *o.spice,
-                      spice_netlist(d, n, r ? *r : d.ladder, r ? series.c_str() : nullptr));
+                      spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
+        if (real.touchstone)
+            files.add(numbered ? numbered_name(*real.touchstone, n) : *real.touchstone,
+                      touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr));
     }
     try {
         files.write_all();

@@ -84,8 +84,10 @@ struct PassExtremes {
     long double max_db = -infinity, min_db = infinity;
 };
 
-PassExtremes pass_extremes(const Response& r, const Band& b, std::size_t m) {
-    auto loss = [&](long double t) { return bounded_loss_db(r, pass_frequency(b, t)); };
+// The extremes of a function of frequency over a pass band.
+template <class F>
+PassExtremes band_extremes(F of_f, const Band& b, std::size_t m) {
+    auto loss = [&](long double t) { return of_f(pass_frequency(b, t)); };
     std::vector<long double> ts(m + 1), ys(m + 1);
     for (std::size_t k = 0; k <= m; ++k) {
         ts[k] = static_cast<long double>(k) / static_cast<long double>(m);
@@ -157,7 +159,8 @@ bool meets(const Requirement& r, long double ripple_db, long double stop_min_db)
 Compliance compliance(const Response& response, const Requirement& req, const Search& search) {
     PassExtremes p;
     for (const Band& b : req.pass) {
-        const PassExtremes e = pass_extremes(response, b, search.pass_samples);
+        const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
+                                             b, search.pass_samples);
         p.max_db = std::max(p.max_db, e.max_db);
         p.min_db = std::min(p.min_db, e.min_db);
     }
@@ -169,6 +172,24 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
     c.stop_min_db = req.stop.empty() ? 0 : stop - c.least_pass_db;
     c.meets = meets(req, c.ripple_db, c.stop_min_db);
     return c;
+}
+
+long double least_return_loss_db(const Response& response, const Requirement& req,
+                                 const Search& search) {
+    long double least = loss_ceiling_db;
+    for (const Band& b : req.pass) {
+        auto return_loss = [&](long double f) {
+            const long double g = std::abs(response.s11(f));
+            return g > 0 ? std::min(-20 * std::log10(g), loss_ceiling_db) : loss_ceiling_db;
+        };
+        least = std::min(least, band_extremes(return_loss, b, search.pass_samples).min_db);
+    }
+    return least;
+}
+
+long double vswr_of(long double return_loss_db) {
+    const long double g = std::pow(10.0L, -return_loss_db / 20);
+    return (1 + g) / (1 - g);
 }
 
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& req) {

@@ -39,6 +39,14 @@ Compliance compliance(const Response& response, const Requirement& requirement,
 // The same for a ladder with its own resonances.
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& requirement);
 
+// The least return loss over the pass bands, -20 log10 |S11| in dB: where the ladder
+// reflects most of what the source offers.
+long double least_return_loss_db(const Response& response, const Requirement& requirement,
+                                 const Search& search);
+
+// The standing-wave ratio a return loss means.
+long double vswr_of(long double return_loss_db);
+
 // What the printed digits of a ladder's values leave open in its ripple and stop-band
 // minimum: every printed value moved by half a step of its last digit, the moves added
 // without regard to sign (to first order); the larger of the two figures.

@@ -18,21 +18,21 @@ std::string number(long double v) {
     return buf;
 }
 
-std::string frequency(long double hz, bool khz) {
-    return number(khz ? hz / 1000 : hz) + (khz ? " kHz" : " Hz");
+std::string frequency(long double hz, const FrequencyUnit& u) {
+    return number(hz * u.per_hz) + ' ' + u.name;
 }
 
 // "to 1 kHz", "from 1.5 kHz", "1 kHz to 2 kHz".
-std::string band_text(const Band& b, bool khz) {
-    if (b.lo_hz <= 0) return "to " + frequency(b.hi_hz, khz);
-    if (std::isinf(b.hi_hz)) return "from " + frequency(b.lo_hz, khz);
-    return frequency(b.lo_hz, khz) + " to " + frequency(b.hi_hz, khz);
+std::string band_text(const Band& b, const FrequencyUnit& unit) {
+    if (b.lo_hz <= 0) return "to " + frequency(b.hi_hz, unit);
+    if (std::isinf(b.hi_hz)) return "from " + frequency(b.lo_hz, unit);
+    return frequency(b.lo_hz, unit) + " to " + frequency(b.hi_hz, unit);
 }
 
-std::string bands_text(const std::vector<Band>& bands, bool khz) {
+std::string bands_text(const std::vector<Band>& bands, const FrequencyUnit& unit) {
     std::string s;
     for (std::size_t k = 0; k < bands.size(); ++k)
-        s += (k == 0 ? "" : k + 1 == bands.size() ? " and " : ", ") + band_text(bands[k], khz);
+        s += (k == 0 ? "" : k + 1 == bands.size() ? " and " : ", ") + band_text(bands[k], unit);
     return s;
 }
 
@@ -78,9 +78,9 @@ Requirement with_limits(Requirement r, const Limits& l) {
     return r;
 }
 
-std::string describe(const Requirement& r, bool khz) {
-    return "ripple at most " + number(r.ripple_max_db) + " dB " + bands_text(r.pass, khz) +
-           ", loss at least " + number(r.stop_min_db) + " dB " + bands_text(r.stop, khz) +
+std::string describe(const Requirement& r, const FrequencyUnit& unit) {
+    return "ripple at most " + number(r.ripple_max_db) + " dB " + bands_text(r.pass, unit) +
+           ", loss at least " + number(r.stop_min_db) + " dB " + bands_text(r.stop, unit) +
            (r.user_limits ? " (your limits)" : " (the report's)") + ", slack " +
            number(r.slack_db) + " dB";
 }

@@ -57,6 +57,6 @@ Requirement with_limits(Requirement r, const Limits& limits);
 
 // One line for the table and the yield report, such as
 // "ripple at most 0.5 dB to 1 kHz, loss at least 40 dB from 1.5 kHz (your limits), slack 0.01 dB".
-std::string describe(const Requirement& r, bool frequencies_in_khz);
+std::string describe(const Requirement& r, const FrequencyUnit& unit);
 
 }  // namespace laddersim

@@ -39,8 +39,9 @@ Span frequency_span(const Design& d) {
     return {nice_below(lo / 4), nice_above(hi * 4)};
 }
 
-Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* rounded,
-                 const std::string& series_name) {
+namespace {
+
+View view_of(const Design& d, const PlotView& pv) {
     const Span span = frequency_span(d);
     View view{pv.from_hz.value_or(span.lo_hz), pv.to_hz.value_or(span.hi_hz), pv.points, {}};
     // An end given alone may lie beyond the other's default: the view then keeps the span's
@@ -52,6 +53,37 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* 
     // The printed loss poles join the samples, so that each notch shows its depth rather than
     // wherever the grid happened to fall near it.
     for (const Printed& p : d.poles_hz) view.also_hz.push_back(p.value.v);
+    return view;
+}
+
+// The envelope as an area of the main panel and of every pass-band panel, within its view.
+Area envelope_area(const Envelope& e, long double lo, long double hi) {
+    Area a{"the loss of " + std::to_string(e.trials) + " trials", "#1f4e9c", 0.22, Side::left, {}, {}, {}};
+    a.text_mark = '~';
+    for (std::size_t k = 0; k < e.f_hz.size(); ++k)
+        if (e.f_hz[k] >= lo && e.f_hz[k] <= hi) {
+            a.x.push_back(e.f_hz[k]);
+            a.lower.push_back(e.low_db[k]);
+            a.upper.push_back(e.high_db[k]);
+        }
+    return a;
+}
+
+}  // namespace
+
+std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
+    const View view = view_of(d, pv);
+    const int points = 2 * std::max(view.points, default_points);
+    std::vector<long double> f;
+    for (int k = 0; k < points; ++k)
+        f.push_back(view.from_hz * std::pow(view.to_hz / view.from_hz, static_cast<long double>(k) / (points - 1)));
+    return f;
+}
+
+Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* rounded,
+                 const std::string& series_name, const Requirement* requirement,
+                 const Envelope* envelope) {
+    const View view = view_of(d, pv);
 
     const Response exact(d.ladder);
     std::vector<Trace> traces;
@@ -64,8 +96,15 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* 
         traces.push_back({series_name + " parts", [&c](long double f) { return c.loss_db(f); },
                           [&c](long double f) { return c.group_delay_s(f); }});
     }
-    return response_plot("Design " + std::to_string(number) + ": " + describe(d), requirement_of(d),
-                         traces, view, peak_reference(exact, bands_of(d)));
+    Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d),
+                              requirement ? *requirement : requirement_of(d), traces, view,
+                              peak_reference(exact, bands_of(d)));
+    if (envelope) {
+        // Behind the mask and the curves.
+        plot.main.areas.insert(plot.main.areas.begin(), envelope_area(*envelope, plot.main.x.lo, plot.main.x.hi));
+        for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(*envelope, p.x.lo, p.x.hi));
+    }
+    return plot;
 }
 
 }  // namespace laddersim

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "laddersim/output/plot_model.h"
 #include "laddersim/output/response_plot.h"
@@ -24,9 +25,19 @@ struct PlotView {
     int points = default_points;
 };
 
+// The band of losses a tolerance run spans, at the frequencies of envelope_sweep.
+struct Envelope {
+    std::vector<long double> f_hz, low_db, high_db;
+    int trials = 0;
+};
+// Finer than the plot's own samples, so that a notch that moves with the parts shows.
+std::vector<long double> envelope_sweep(const Design& design, const PlotView& view);
+
 // The loss and delay of the ladder as printed and, when given, with its parts rounded to the
-// named series (such as "E12"), against the requirement the report states.
+// named series (such as "E12"), against the requirement the report states or the one given;
+// with an envelope, the band of the trials' losses behind the curves.
 Plot design_plot(const Design& design, int number, const PlotView& view,
-                 const Ladder* rounded = nullptr, const std::string& series_name = "");
+                 const Ladder* rounded = nullptr, const std::string& series_name = "",
+                 const Requirement* requirement = nullptr, const Envelope* envelope = nullptr);
 
 }  // namespace laddersim

@@ -44,8 +44,17 @@ struct Area {
     std::string colour;
     double opacity = 0.2;
     Side side = Side::left;
-    std::vector<long double> x, lower, upper;
+    std::vector<long double> x, lower, upper;  // bounds between the x given, on a log scale
+    // In the text plot: '.' tints every other blank cell (the requirement's mask); another
+    // mark fills the blank cells between the bounds (the band of a tolerance run).
+    char text_mark = '.';
 };
+
+// An area's bounds at x, within its x range.
+struct Bounds {
+    long double lower, upper;
+};
+Bounds bounds_at(const Area& area, long double x);
 
 // A band edge: a line across the frame, and above it its name and frequency in the unit of the
 // axis ("FC 1 kHz").

@@ -108,20 +108,29 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     // The mask in the cells the curves leave blank, a dot in every other one so that it reads
     // as a tint behind the curves: a cell is outside the requirements when its middle is.
     bool masked = false;
+    std::vector<const Area*> bands;  // areas of their own mark, for the key
     for (const Area& a : p.areas) {
-        if (a.x.size() < 2 || a.lower.empty() || a.upper.empty()) continue;
+        if (a.x.size() < 2 || a.lower.size() < 2 || a.upper.size() < 2) continue;
+        const bool tint = a.text_mark == '.';
+        bool drawn = false;
         for (int col = 0; col < columns; ++col) {
             const long double f = p.x.lo * std::pow(p.x.hi / p.x.lo, (col + 0.5L) / columns);
             if (f < a.x.front() || f > a.x.back()) continue;
+            const Bounds b = bounds_at(a, f);
             for (int r = 0; r < rows.count; ++r) {
                 const long double db = rows.top + (r + 0.5L) * rows.row_db;
-                if ((r + col) % 2 == 0 && db > a.lower.front() && db < a.upper.front() &&
-                    cell(r, col) == ' ') {
-                    cell(r, col) = '.';
-                    masked = true;
+                // A band a row or two wide still shows: a cell it passes through counts.
+                const bool inside = tint ? db > b.lower && db < b.upper
+                                         : rows.top + (r + 1) * rows.row_db > b.lower &&
+                                               rows.top + r * rows.row_db < b.upper;
+                if ((!tint || (r + col) % 2 == 0) && inside && cell(r, col) == ' ') {
+                    cell(r, col) = a.text_mark;
+                    drawn = true;
                 }
             }
         }
+        if (drawn && tint) masked = true;
+        if (drawn && !tint) bands.push_back(&a);
     }
     std::string marks(static_cast<std::size_t>(columns), ' ');
     for (const EdgeMark& e : p.edges) {
@@ -172,6 +181,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     key.clear();
     for (std::size_t k = 0; k < losses.size(); ++k)
         key.push_back((k == 0 ? "* " : "o ") + losses[k]->label);
+    for (const Area* a : bands) key.push_back(std::string(1, a->text_mark) + ' ' + a->label);
     if (masked) key.push_back(". outside the requirements");
     if (beyond) key.push_back("v beyond the scale");
     print_key(out, key);

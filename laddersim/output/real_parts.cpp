@@ -1,0 +1,229 @@
+#include "laddersim/output/real_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/touchstone.h"
+
+namespace laddersim {
+
+namespace {
+
+std::string signed_number(long double v, int significant) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
+    return buf;
+}
+
+std::string percent(long double fraction, int significant = 2) {
+    return format_number(100 * fraction, significant) + "%";
+}
+
+// Rows of cells in columns as wide as their widest cell, two blanks apart, indented.
+void print_columns(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> width;
+    for (const auto& row : rows)
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (width.size() <= k) width.resize(k + 1);
+            width[k] = std::max(width[k], row[k].size());
+        }
+    for (const auto& row : rows) {
+        std::string line = "  ";
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            line += row[k];
+            if (k + 1 < row.size()) line.append(width[k] - row[k].size() + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << "\n";
+    }
+}
+
+// Text wrapped to 78 columns, the first line after `lead`, the rest indented by `indent`.
+void print_wrapped(std::ostream& out, const std::string& lead, const std::string& text,
+                   std::size_t indent) {
+    std::istringstream words(text);
+    std::string line = lead, word;
+    bool first = true;
+    // The lead ends in a blank when words follow it on its line.
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    bool after_lead = !line.empty();
+    while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > 78) {
+            out << line << "\n";
+            line = std::string(indent, ' ');
+            first = true;
+        }
+        if (!first || after_lead) line += ' ';
+        line += word;
+        first = false;
+        after_lead = false;
+    }
+    out << line << "\n";
+}
+
+std::string frequency(const Design& d, long double hz) {
+    const FrequencyUnit u = frequency_unit(d);
+    return format_number(hz * u.per_hz, 6) + ' ' + u.name;
+}
+
+std::string figures_text(const Compliance& c) {
+    return "ripple " + format_number(c.ripple_db, 4) + " dB, stop-band minimum " +
+           format_number(c.stop_min_db, 5) + " dB";
+}
+
+std::string verdict(const Compliance& c) {
+    return c.meets ? "meets the requirement" : "does NOT meet the requirement";
+}
+
+bool in_band(const std::vector<Band>& bands, long double f) {
+    return std::any_of(bands.begin(), bands.end(),
+                       [&](const Band& b) { return f >= b.lo_hz && f <= b.hi_hz; });
+}
+
+std::string quality_text(const Quality& q, const FrequencyUnit& u) {
+    if (q.lossless()) return "ideal";
+    std::string s = "of Q " + format_number(q.q, 6);
+    if (q.at_hz > 0) s += " at " + format_number(q.at_hz * u.per_hz, 6) + ' ' + u.name;
+    return s;
+}
+
+}  // namespace
+
+std::string losses_text(const Losses& l, const FrequencyUnit& u) {
+    return "inductors " + quality_text(l.inductor, u) + ", capacitors " + quality_text(l.capacitor, u);
+}
+
+void print_requirement(std::ostream& out, const Design& d, const Requirement& req) {
+    out << "\n";
+    print_wrapped(out, "  requirement: ", describe(req, frequency_unit(d)), 4);
+    const Search search = search_for(d.ladder);
+    const Response response(d.ladder);
+    const Compliance c = compliance(response, req, search);
+    print_wrapped(out, "  the printed ladder " + verdict(c) + ": ", figures_text(c), 4);
+    if (!response.open_load()) {
+        const long double rl = least_return_loss_db(response, req, search);
+        const long double vswr = vswr_of(rl);
+        out << "  least pass-band return loss " << format_number(rl, 4) << " dB";
+        if (std::isfinite(vswr) && vswr < 1e6) out << " (VSWR " << format_number(vswr, 4) << ")";
+        out << "\n";
+    }
+}
+
+void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, Series series,
+                         const Requirement& req) {
+    const std::string s(series_name(series));
+    out << "\n  the " << s << " parts (a resonator as the pair of values nearest its pole):\n\n";
+    const std::vector<std::string> names = part_names(d.ladder);
+    std::vector<std::vector<std::string>> rows{{"part", "line", "printed", s, "change"}};
+    for (std::size_t k = 0; k < r.parts.size() && k < names.size(); ++k) {
+        const RoundedPart& p = r.parts[k];
+        const char* unit = p.exact.kind == PartKind::inductor ? " H" : " F";
+        rows.push_back({names[k], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
+                        format_number(p.rounded.value.v, 3) + unit,
+                        signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
+    }
+    print_columns(out, rows);
+    if (!r.poles.empty()) out << "\n";
+    const std::vector<std::string> numbers = branch_numbers(d.ladder);
+    for (const MovedPole& p : r.poles) {
+        out << "  pole of section " << numbers[p.branch] << ": " << frequency(d, p.exact_hz) << " -> "
+            << frequency(d, p.rounded_hz) << " ("
+            << signed_number(100 * (p.rounded_hz / p.exact_hz - 1), 2) << "%)";
+        if (in_band(req.stop, p.exact_hz) && !in_band(req.stop, p.rounded_hz))
+            out << ", out of the stop band";
+        out << "\n";
+    }
+    const Compliance c = compliance(r.ladder, {}, req);
+    print_wrapped(out, "  the " + s + " ladder " + verdict(c) + ": ", figures_text(c), 4);
+}
+
+void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,
+                       const DissipationFigures& f, const char* series_name) {
+    out << "\n  with " << (series_name ? std::string("the ") + series_name + " parts, " : std::string())
+        << losses_text(losses, frequency_unit(d)) << ":\n\n";
+    std::vector<std::vector<std::string>> rows{{"figure", "ideal parts", "real parts", "change"}};
+    auto row = [&](std::string name, long double ideal, long double real, int digits) {
+        rows.push_back({std::move(name), format_number(ideal, digits), format_number(real, digits),
+                        signed_number(real - ideal, 3)});
+    };
+    const std::string centre = f.centre_hz == 0 ? "DC" : frequency(d, f.centre_hz);
+    row("loss at " + centre + ", dB", f.ideal_centre_db, f.real_centre_db, 5);
+    rows.back().push_back("estimate " + format_number(f.estimate_db, 3));
+    const FrequencyUnit u = frequency_unit(d);
+    for (const EdgeFigures& e : f.edges) {
+        row("droop at " + frequency(d, e.edge_hz) + ", dB", e.ideal_droop_db, e.real_droop_db, 5);
+        row(std::string("3 dB edge, ") + u.name, e.ideal_3db_hz * u.per_hz, e.real_3db_hz * u.per_hz, 7);
+    }
+    row("ripple, dB", f.ideal.ripple_db, f.real.ripple_db, 5);
+    row("stop-band min, dB", f.ideal.stop_min_db, f.real.stop_min_db, 5);
+    rows.push_back({"requirement", f.ideal.meets ? "met" : "NOT met", f.real.meets ? "met" : "NOT met"});
+    print_columns(out, rows);
+}
+
+void print_yield(std::ostream& out, const Design& d, const YieldResult& y, const TrialRun& run,
+                 const Requirement& req, const char* series_name) {
+    const Tolerance& t = run.tolerance;
+    char p[32];
+    std::snprintf(p, sizeof p, "%.1Lf", y.yield_percent());
+    out << "\nyield: " << p << "% of " << y.trials << " trials meet the requirement\n";
+    std::string parts = "inductors " + percent(t.inductor, 3) + ", capacitors " + percent(t.capacitor, 3) +
+                        (t.distribution == Distribution::uniform ? ", uniform" : ", normal (3 sigma)");
+    if (series_name) parts += " around the " + std::string(series_name) + " values";
+    if (!run.losses.lossless()) parts += "; " + losses_text(run.losses, frequency_unit(d));
+    print_wrapped(out, "  parts: ", parts + "; seed " + std::to_string(run.seed) + "; standard error " +
+                                        format_number(y.standard_error_percent(), 2) + "%",
+                  4);
+    print_columns(out, {{"", "median", "worst", "limit"},
+                        {"ripple, dB", format_number(y.ripple_db.median, 4), format_number(y.ripple_db.worst, 4),
+                         "at most " + format_number(req.ripple_max_db, 4)},
+                        {"stop-band min, dB", format_number(y.stop_min_db.median, 5),
+                         format_number(y.stop_min_db.worst, 5), "at least " + format_number(req.stop_min_db, 5)}});
+}
+
+void print_sensitivity(std::ostream& out, const Design& d,
+                       const std::vector<PartSensitivity>& parts) {
+    // The parts keep their places when rounded: names and lines come from the printed ladder.
+    std::vector<int> lines;
+    for_each_part(d.ladder, [&](const Part& p) { lines.push_back(p.line); });
+    out << "\n";
+    print_wrapped(out, "  sensitivity: ",
+                  "what 1% of each part does (the worse of +1% and -1%), the part that needs the "
+                  "tightest tolerance first; 'may drift' is how far it alone may move before a limit "
+                  "is reached, to first order",
+                  2);
+    out << "\n";
+    const std::vector<std::string> names = part_names(d.ladder);
+    std::vector<std::vector<std::string>> rows{{"part", "line", "value", "ripple, dB", "stop-band min, dB", "may drift"}};
+    for (const PartSensitivity& s : parts) {
+        const char* unit = s.part.kind == PartKind::inductor ? " H" : " F";
+        std::string drift = "-";
+        if (s.drift_percent) drift = *s.drift_percent >= 100 ? ">100%" : format_number(*s.drift_percent, 2) + "%";
+        rows.push_back({s.index < names.size() ? names[s.index] : "?",
+                        s.index < lines.size() && lines[s.index] ? std::to_string(lines[s.index]) : "-",
+                        format_number(s.part.value.v, 5) + unit, signed_number(s.ripple_db, 2),
+                        signed_number(s.stop_min_db, 3), drift});
+    }
+    print_columns(out, rows);
+}
+
+std::vector<long double> log_sweep(const Span& span, int per_decade) {
+    const long double decades = std::log10(span.hi_hz / span.lo_hz);
+    const int n = std::max(1, static_cast<int>(std::ceil(decades * per_decade - 1e-9L)));
+    std::vector<long double> f;
+    for (int k = 0; k <= n; ++k) f.push_back(span.lo_hz * std::pow(span.hi_hz / span.lo_hz, static_cast<long double>(k) / n));
+    return f;
+}
+
+std::string touchstone_file(const Design& d, int number, const Ladder& ladder, const Losses& losses,
+                            const char* series_name) {
+    std::string heading = "lcladder laddersim: design " + std::to_string(number) + " (report at line " +
+                          std::to_string(d.report_line) + "), " + describe(d) + "\n";
+    if (series_name) heading += std::string("every inductor and capacitor rounded to ") + series_name + "\n";
+    if (!losses.lossless()) heading += losses_text(losses, frequency_unit(d)) + "\n";
+    return touchstone_text(ladder, losses, log_sweep(frequency_span(d), 50), heading);
+}
+
+}  // namespace laddersim

@@ -1,0 +1,50 @@
+#pragma once
+// The report of a design built from real parts: the requirement it is held to and whether the
+// printed ladder meets it, the rounded parts to buy and where their poles go, what losses do,
+// the yield of a tolerance run, and which parts matter most.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "laddersim/figures/dissipation.h"
+#include "laddersim/figures/sensitivity.h"
+#include "laddersim/figures/yield.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/session/session.h"
+
+namespace laddersim {
+
+// The requirement, and the exact printed ladder against it; for a doubly terminated ladder
+// also its least pass-band return loss and the VSWR that means.
+void print_requirement(std::ostream& out, const Design& design, const Requirement& requirement);
+
+// The parts list of a rounded ladder and how far each resonator's pole moved.
+void print_rounded_parts(std::ostream& out, const Design& design, const Rounding& rounding,
+                         Series series, const Requirement& requirement);
+
+// What the losses do: the ideal ladder beside the lossy one.
+// With a series, the parts are the rounded ones.
+void print_dissipation(std::ostream& out, const Design& design, const Losses& losses,
+                       const DissipationFigures& figures, const char* series_name);
+
+// The yield line, "yield: P% of N trials meet the requirement", and the spread of the figures.
+void print_yield(std::ostream& out, const Design& design, const YieldResult& yield, const TrialRun& run,
+                 const Requirement& requirement, const char* series_name);
+
+// The parts ranked by how much each matters, named as in the printed ladder.
+void print_sensitivity(std::ostream& out, const Design& design,
+                       const std::vector<PartSensitivity>& parts);
+
+// "inductors of Q 80, capacitors of Q 500 at 1 kHz" for the headings.
+std::string losses_text(const Losses& losses, const FrequencyUnit& unit);
+
+// A sweep of the plot's span, evenly on a log scale.
+std::vector<long double> log_sweep(const Span& span, int per_decade);
+
+// The Touchstone file of a design's ladder over the plot's span.
+std::string touchstone_file(const Design& design, int number, const Ladder& ladder,
+                            const Losses& losses, const char* series_name);
+
+}  // namespace laddersim

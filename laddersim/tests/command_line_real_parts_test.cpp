@@ -1,0 +1,141 @@
+// laddersim's real-parts options as a user runs them: one command each for the yield, the
+// parts that matter most, the standard values to buy and the S-parameters; and the option
+// values it refuses.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/command_line.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+using test::read_file;
+using test::run;
+using test::session;
+using test::TempDir;
+
+std::string laddersim(const std::string& args) {
+    std::string c = "'";
+    c += LADDERSIM_PROGRAM;
+    c += "' ";
+    return c + args;
+}
+
+class RealParts : public testing::Test {
+protected:
+    void SetUp() override { file_ = dir_.write("design.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq")); }
+    test::Run with(const std::string& options) { return run(laddersim(options + " '" + file_ + "' 2>&1")); }
+
+    TempDir dir_;
+    std::string file_;
+};
+
+TEST_F(RealParts, YieldIsOneLineAndTheSameSeedRepeatsIt) {
+    const std::string options = "--tolerance 5% --q-inductor 80 --ripple-max 1.5 --stop-min 40 --trials 200";
+    const test::Run a = with(options + " --seed 3");
+    EXPECT_EQ(a.status, 0) << a.out;
+    const std::size_t at = a.out.find("\nyield: ");
+    ASSERT_NE(at, std::string::npos) << a.out;
+    const std::string line = a.out.substr(at + 1, a.out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find("% of 200 trials meet the requirement"), std::string::npos) << line;
+    EXPECT_NE(a.out.find("ripple at most 1.5 dB to 1 kHz, loss at least 40 dB from 1.2"), std::string::npos);
+    EXPECT_NE(a.out.find("(your limits)"), std::string::npos);
+    EXPECT_EQ(with(options + " --seed 3").out, a.out);
+    EXPECT_NE(with(options + " --seed 4").out, a.out);
+    // The report's own limits unless the user's are given.
+    const test::Run own = with("--tolerance 0%");
+    EXPECT_NE(own.out.find("yield: 100.0% of 1000 trials meet the requirement"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("(the report's)"), std::string::npos);
+}
+
+TEST_F(RealParts, SensitivityNamesEveryPartOnce) {
+    const test::Run r = with("--sensitivity --ripple-max 0.5 --stop-min 45");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string list = r.out.substr(r.out.find("sensitivity:"));
+    for (const char* part : {"C1 ", "C2 ", "C3 ", "C4 ", "LS1 ", "CS1 ", "LS2 ", "CS2 ", "LS3 ", "CS3 "}) {
+        const std::size_t first = list.find("\n  " + std::string(part));
+        EXPECT_NE(first, std::string::npos) << part << "\n" << list;
+        EXPECT_EQ(list.find("\n  " + std::string(part), first + 1), std::string::npos) << part;
+    }
+    // The section whose pole lies next to FS matters most.
+    EXPECT_NE(list.find("may drift\n  LS3 "), std::string::npos) << list;
+}
+
+TEST_F(RealParts, SeriesListsThePartsToBuyAndWhereThePolesGo) {
+    const test::Run r = with("--series E24");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("  LS3   39    0.079517 H    0.075 H    -5.7%"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pole of section 3: 1.21649 kHz -> 1.23902 kHz (+1.9%)"), std::string::npos);
+    const test::Run e12 = with("--series E12");
+    EXPECT_NE(e12.out.find("pole of section 3: 1.21649 kHz -> 1.18496 kHz (-2.6%), out of the stop band"),
+              std::string::npos)
+        << e12.out;
+}
+
+TEST_F(RealParts, TouchstoneAndNetlistFilesCarryTheLosses) {
+    const std::string s2p = (dir_.path / "f.s2p").string(), cir = (dir_.path / "f.cir").string();
+    const test::Run r = with("--q-inductor 80@1k --touchstone '" + s2p + "' --spice '" + cir + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string t = read_file(s2p);
+    EXPECT_NE(t.find("\n# Hz S RI R 600\n"), std::string::npos) << t.substr(0, 400);
+    EXPECT_NE(t.find("inductors of Q 80 at 1 kHz"), std::string::npos);
+    EXPECT_NE(read_file(cir).find("RLS1 xLS1 "), std::string::npos);
+}
+
+TEST(RealPartsOptions, BadValuesAreRefusedByName) {
+    TempDir dir;
+    const std::string file = dir.write("design.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
+    const char* cases[][2] = {
+        {"--tolerance 5", "--tolerance takes a percentage"},
+        {"--tolerance 60%", "--tolerance takes a percentage"},
+        {"--tolerance L=5%,X=2%", "--tolerance takes"},
+        {"--tolerance L=5%,", "--tolerance takes"},
+        {"--tolerance nan%", "--tolerance takes"},
+        {"--q-inductor 0", "--q-inductor takes a Q above 0"},
+        {"--q-capacitor 80@", "--q-capacitor takes"},
+        {"--q-inductor 80@-1k", "--q-inductor takes"},
+        {"--q-inductor inf", "--q-inductor takes"},
+        {"--tolerance 1% --trials 0", "--trials takes a whole number"},
+        {"--tolerance 1% --trials 1.5", "--trials takes"},
+        {"--tolerance 1% --trials 2000000", "--trials takes"},
+        {"--tolerance 1% --seed -1", "--seed takes"},
+        {"--tolerance 1% --distribution gauss", "--distribution takes uniform or normal"},
+        {"--trials 10", "go with --tolerance"},
+        {"--ripple-max nan", "--ripple-max takes"},
+        {"--stop-min 0", "--stop-min takes"},
+        {"--slack -1", "--slack takes"},
+        {"--sensitivity=1", "--sensitivity takes no argument"},
+        {"--touchstone ''", "--touchstone needs a file name"},
+    };
+    for (const auto& c : cases) {
+        const test::Run r = run(laddersim(std::string(c[0]) + " '" + file + "' 2>&1"));
+        EXPECT_EQ(r.status, 2) << c[0];
+        EXPECT_NE(r.out.find(c[1]), std::string::npos) << c[0] << ": " << r.out;
+    }
+}
+
+TEST(ParseFrequency, TakesSiSuffixesAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        long double hz;  // 0: refused
+    };
+    for (const Case c : {Case{"100", 100}, Case{"10.7M", 10.7e6L}, Case{"455k", 455e3L}, Case{"2.5G", 2.5e9L},
+                         Case{"1m", 1e-3L}, Case{"3\xc2\xb5", 3e-6L}, Case{"1e3", 1e3L}, Case{"", 0},
+                         Case{"k", 0}, Case{"-1k", 0}, Case{"0", 0}, Case{"1e99999", 0}, Case{"nan", 0},
+                         Case{"1kk", 0}, Case{" 1k", 0}, Case{"1 k", 0}}) {
+        const auto f = parse_frequency(c.text);
+        if (c.hz == 0) {
+            EXPECT_FALSE(f) << c.text;
+        } else {
+            ASSERT_TRUE(f) << c.text;
+            EXPECT_NEAR(static_cast<double>(*f / c.hz), 1, 1e-15) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
