@@ -31,25 +31,35 @@ struct Extremum {
     long double x, value;
 };
 
-// Golden-section refinement of an extremum of f bracketed by [a, b], to a relative width;
-// a smooth extremum's value then errs by about the square of that.
+// An extremum of f near the sample b, between its neighbours a and c, by successive parabolas
+// through the three best points. A smooth extremum is a parabola to within the cube of the
+// bracket: a few steps take its value to the last digits that matter; a corner (a zero
+// that a trial moved into the band) keeps the best point found, never leaving the bracket.
 template <class F>
-Extremum refine(F f, long double a, long double b, bool maximum) {
-    constexpr long double r = 0.618033988749894848204586834365638118L;
+Extremum refine(F f, long double a, long double fa, long double b, long double fb, long double c,
+                long double fc, bool maximum) {
     const long double sign = maximum ? -1.0L : 1.0L;
-    const long double width = 1e-7L * std::max(std::fabs(a), std::fabs(b));
-    long double c = b - r * (b - a), d = a + r * (b - a);
-    long double fc = sign * f(c), fd = sign * f(d);
-    for (int i = 0; i < 60 && b - a > width; ++i) {
-        if (fc < fd) {
-            b = d; d = c; fd = fc;
-            c = b - r * (b - a); fc = sign * f(c);
+    fa *= sign;
+    fb *= sign;
+    fc *= sign;
+    for (int i = 0; i < 6; ++i) {
+        const long double p = (b - a) * (fb - fc), q = (b - c) * (fb - fa);
+        const long double den = 2 * (p - q);
+        if (den == 0) break;
+        const long double x = b - ((b - a) * p - (b - c) * q) / den;
+        if (!(x > a && x < c) || std::fabs(x - b) <= 1e-13L * std::fabs(b)) break;
+        const long double fx = sign * f(x);
+        if (fx < fb) {
+            (x < b ? c : a) = b;
+            (x < b ? fc : fa) = fb;
+            b = x;
+            fb = fx;
         } else {
-            a = c; c = d; fc = fd;
-            d = a + r * (b - a); fd = sign * f(d);
+            (x < b ? a : c) = x;
+            (x < b ? fa : fc) = fx;
         }
     }
-    return fc < fd ? Extremum{c, sign * fc} : Extremum{d, sign * fd};
+    return {b, sign * fb};
 }
 
 // The extremum of f over samples at xs: the few most extreme local extrema among the
@@ -71,10 +81,9 @@ Extremum extremum(F f, const std::vector<long double>& xs, const std::vector<lon
                       [&](std::size_t a, std::size_t b) { return sign * ys[a] > sign * ys[b]; });
     Extremum best{xs[local[0]], ys[local[0]]};
     for (std::size_t n = 0; n < keep; ++n) {
-        const std::size_t k = local[n];
-        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        if (lo == hi) continue;
-        const Extremum e = refine(f, xs[lo], xs[hi], maximum);
+        // An extremum at an end of the samples is refined between the last three.
+        const std::size_t k = std::clamp<std::size_t>(local[n], 1, xs.size() - 2);
+        const Extremum e = refine(f, xs[k - 1], ys[k - 1], xs[k], ys[k], xs[k + 1], ys[k + 1], maximum);
         if (sign * e.value > sign * best.value) best = e;
     }
     return best;
@@ -111,7 +120,7 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     edges.push_back(std::log(b.hi_hz));
 
     auto loss = [&](long double x) { return bounded_loss_db(r, std::exp(x)); };
-    constexpr int per_piece = 12;
+    constexpr int per_piece = 8;
     std::vector<long double> xs, ys;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k)
         for (int i = k == 0 ? 0 : 1; i <= per_piece; ++i) {
@@ -148,8 +157,9 @@ std::vector<long double> resonances_hz(const Ladder& ladder) {
 Search search_for(const Ladder& ladder) {
     std::size_t parts = 0;
     for_each_part(ladder, [&](const Part&) { ++parts; });
-    // About eight samples to each ripple: an n-part ladder has up to n extrema in a band.
-    return {32 + 8 * parts, resonances_hz(ladder)};
+    // Some eight samples to each ripple: an n-part ladder has up to n extrema in a band,
+    // evenly spaced in the variable the samples are even in.
+    return {32 + 6 * parts, resonances_hz(ladder)};
 }
 
 bool meets(const Requirement& r, long double ripple_db, long double stop_min_db) {
