@@ -67,13 +67,13 @@ namespace {
 // The pair of series values for a resonator, by the rule in the header.
 std::pair<long double, long double> rounded_pair(long double l, long double c, Series s) {
     const Bracket bl = bracket_in_series(l, s), bc = bracket_in_series(c, s);
-    auto pole_error = [&](long double a, long double b) { return std::fabs(std::log(a * b / (l * c))); };
-    auto ratio_error = [&](long double a, long double b) { return std::fabs(std::log(a / b * c / l)); };
-    std::pair<long double, long double> mixed{bl.below, bc.above};
-    if (ratio_error(bl.above, bc.below) < ratio_error(mixed.first, mixed.second)) mixed = {bl.above, bc.below};
-    std::pair<long double, long double> best = mixed;
-    for (const auto& p : {std::pair{bl.below, bc.below}, std::pair{bl.above, bc.above}})
-        if (pole_error(p.first, p.second) < pole_error(best.first, best.second)) best = p;
+    auto cost = [&](long double a, long double b) {
+        return std::fabs(std::log(a * b / (l * c))) + std::fabs(std::log(a / b * c / l)) / 8;
+    };
+    std::pair<long double, long double> best{bl.below, bc.below};
+    for (const auto& p : {std::pair{bl.below, bc.above}, std::pair{bl.above, bc.below},
+                          std::pair{bl.above, bc.above}})
+        if (cost(p.first, p.second) < cost(best.first, best.second)) best = p;
     return best;
 }
 

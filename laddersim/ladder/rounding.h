@@ -42,11 +42,13 @@ struct Rounding {
 
 // Every inductor and capacitor rounded to the series. A resonator (an L and a C in series or
 // in parallel) is rounded as a pair, so that its pole, where the stop band relies on it,
-// moves as little as the series allows: of the four pairs of neighbouring values, those that
-// round one part up and the other down keep the pole best and the impedance level too; the
-// pair that keeps the pole nearest is taken, and between the two mixed pairs the one that
-// keeps the ratio L/C nearest. The terminations stay: they are the impedances of the source
-// and load the filter works between, not parts of it.
+// moves as little as the series allows. Of the four pairs of neighbouring values, the one
+// taken has the least error of the product LC (the pole) plus an eighth of the error of the
+// ratio L/C (the section's impedance level), both on a log scale: a notch moved by 1% costs
+// rejection where the stop band meets it, while the impedance level of one section moves
+// the ripple only a little, so a pair whose pole lies a little nearer does not buy an
+// impedance far off. The terminations stay: they are the impedances of the source and load
+// the filter works between, not parts of it.
 Rounding round_to_series(const Ladder& ladder, Series s);
 
 // The rounded ladder alone.

@@ -65,6 +65,26 @@ TEST(Rounding, ResonatorsKeepTheirPolesAsTheSeriesAllows) {
     }
 }
 
+// The high-pass counterpart (FC 1.2 kHz, FS 1 kHz), section 1 an arm of 63.476 mH and
+// 1.3764 uF at 538.45 Hz. Of its E24 neighbours, 62 mH with 1.5 uF keeps the impedance level
+// a little better but moves the pole by -3.1%; 68 mH with 1.3 uF moves it by -0.59%.
+TEST(Rounding, AMixedPairIsChosenForItsPoleFirst) {
+    std::istringstream in(test::session(CAUERDSN_PROGRAM, "1.2\n1\n3\n50\n600\nq"));
+    const Design d = read_session(in).at(0);
+    const Rounding r = round_to_series(d.ladder, Series::e24);
+    for (const MovedPole& p : r.poles) {
+        if (d.ladder.branches[p.branch].position != 1) continue;
+        EXPECT_NEAR(static_cast<double>(p.exact_hz), 538.45, 0.01);
+        EXPECT_NEAR(static_cast<double>(p.rounded_hz), 535.30, 0.01);
+        const auto res = resonator_of(r.ladder.branches[p.branch].network);
+        ASSERT_TRUE(res);
+        EXPECT_NEAR(static_cast<double>(res->inductor->value.v / 0.068L), 1, 1e-15);
+        EXPECT_NEAR(static_cast<double>(res->capacitor->value.v / 1.3e-6L), 1, 1e-15);
+        return;
+    }
+    ADD_FAILURE() << "no section 1";
+}
+
 TEST(Rounding, ListsEveryPartAndLeavesTheTerminations) {
     std::istringstream in(test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
     const Design d = read_session(in).at(0);
