@@ -13,11 +13,12 @@ constexpr long double far_above = 1000;
 const long double half_power_db = 10 * std::log10(2.0L);
 
 // The pass band's 3 dB edge near its edge `edge`, on the side of the stop band edge `stop`:
-// the outermost frequency towards the stop band at which the loss is at most `level`.
-long double edge_3db(const Response& r, long double edge, long double stop, long double level) {
-    const bool upper = stop > edge;
+// the outermost frequency towards the stop band at which the loss is at most `level`,
+// sought from the band's centre (from a quarter of the edge for a low-pass).
+long double edge_3db(const Response& r, long double centre, long double edge, long double stop,
+                     long double level) {
     // From well inside the band out to the stop-band edge, on a log scale.
-    const long double from = upper ? edge / 4 : edge * 4, to = stop;
+    const long double from = centre > 0 ? centre : edge / 4, to = stop;
     const int n = 256;
     auto f_at = [&](int k) { return from * std::pow(to / from, static_cast<long double>(k) / n); };
     int inside = -1;
@@ -74,8 +75,8 @@ DissipationFigures dissipation_figures(const Ladder& ladder, const Losses& losse
             e.edge_hz = edge;
             e.ideal_droop_db = bounded_loss_db(ideal, edge) - d.ideal_centre_db;
             e.real_droop_db = bounded_loss_db(real, edge) - d.real_centre_db;
-            e.ideal_3db_hz = edge_3db(ideal, edge, stop, d.ideal.least_pass_db + half_power_db);
-            e.real_3db_hz = edge_3db(real, edge, stop, d.real.least_pass_db + half_power_db);
+            e.ideal_3db_hz = edge_3db(ideal, d.centre_hz, edge, stop, d.ideal.least_pass_db + half_power_db);
+            e.real_3db_hz = edge_3db(real, d.centre_hz, edge, stop, d.real.least_pass_db + half_power_db);
             d.edges.push_back(e);
         }
     return d;
