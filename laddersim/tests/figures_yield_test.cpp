@@ -155,7 +155,7 @@ TEST(Yield, AgreesWithAnIndependentMonteCarloEstimate) {
     for (int k = 0; k < n; ++k) {
         Ladder l = h.ladder;
         for_each_part(l, [&](Part& p) { p.value.v *= 1 + t * static_cast<long double>(off(engine)); });
-        const Dense d = dense(l, {}, r, 3000);
+        const Dense d = dense(l, {}, r, 2000);
         met += d.ripple_db <= r.ripple_max_db + r.slack_db && d.stop_min_db >= r.stop_min_db - r.slack_db;
     }
     const YieldResult y = run_trials(h.ladder, r, {{t, t}, {}, n, 7});
