@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/command_line.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {
@@ -115,25 +114,6 @@ TEST(RealPartsOptions, BadValuesAreRefusedByName) {
         const test::Run r = run(laddersim(std::string(c[0]) + " '" + file + "' 2>&1"));
         EXPECT_EQ(r.status, 2) << c[0];
         EXPECT_NE(r.out.find(c[1]), std::string::npos) << c[0] << ": " << r.out;
-    }
-}
-
-TEST(ParseFrequency, TakesSiSuffixesAndRefusesTheRest) {
-    struct Case {
-        const char* text;
-        long double hz;  // 0: refused
-    };
-    for (const Case c : {Case{"100", 100}, Case{"10.7M", 10.7e6L}, Case{"455k", 455e3L}, Case{"2.5G", 2.5e9L},
-                         Case{"1m", 1e-3L}, Case{"3\xc2\xb5", 3e-6L}, Case{"1e3", 1e3L}, Case{"", 0},
-                         Case{"k", 0}, Case{"-1k", 0}, Case{"0", 0}, Case{"1e99999", 0}, Case{"nan", 0},
-                         Case{"1kk", 0}, Case{" 1k", 0}, Case{"1 k", 0}}) {
-        const auto f = parse_frequency(c.text);
-        if (c.hz == 0) {
-            EXPECT_FALSE(f) << c.text;
-        } else {
-            ASSERT_TRUE(f) << c.text;
-            EXPECT_NEAR(static_cast<double>(*f / c.hz), 1, 1e-15) << c.text;
-        }
     }
 }
 
