@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/figures/requirement.h"
+#include "laddersim/figures/yield.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/csv.h"
 #include "laddersim/output/plot.h"
@@ -388,6 +389,39 @@ TEST_F(Rendered, SeveralBandsAndANarrowView) {
     const Plot narrow = response_plot("band-stop", band_stop, {flat(30), flat(31)}, View{900, 1300, 301, {}});
     ASSERT_EQ(narrow.details.size(), 2u);
     expect_clear(render(svg_of(narrow), "band-stop"), "band-stop");
+}
+
+// A tolerance run's band joins the pictures as one more area: behind the curves of the main
+// panel and of the pass-band panel, its bounds about the printed ladder's loss, its legend
+// entry clear of the others.
+TEST_F(Rendered, TheBandOfATrialRunReadsWithoutCollisions) {
+    const Design d = design_of(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
+    const Requirement r = with_limits(requirement_of(d), {0.5L, 40.0L, {}});
+    const std::vector<long double> sweep = envelope_sweep(d, PlotView{});
+    const YieldResult y = run_trials(d.ladder, r, {{0.02L, 0.02L}, {}, 100, 1}, sweep);
+    const Envelope e{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
+    const Plot plot = design_plot(d, 1, PlotView{}, nullptr, "", &r, &e);
+    ASSERT_EQ(plot.main.areas.size(), 3u);
+    const Area& band = plot.main.areas.front();
+    EXPECT_EQ(band.label, "the loss of 100 trials");
+    ASSERT_EQ(plot.details.size(), 1u);
+    EXPECT_EQ(plot.details[0].areas.front().label, band.label);
+    const Response exact(d.ladder);
+    for (std::size_t k = 0; k < band.x.size(); k += 50) {
+        const long double loss = exact.loss_db(band.x[k]);
+        if (loss > 200) continue;  // a notch, where the band is only as deep as its samples
+        EXPECT_LE(band.lower[k], loss + 0.5L) << band.x[k];
+        EXPECT_GE(band.upper[k], loss - 0.5L) << band.x[k];
+        EXPECT_LE(band.lower[k], band.upper[k]);
+    }
+    const std::string svg = svg_of(plot);
+    EXPECT_NE(svg.find("the loss of 100 trials"), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    expect_clear(render(svg, "trials"), "trials");
+    std::ostringstream text;
+    print_text_plot(text, plot, "design 1");
+    EXPECT_NE(text.str().find("~ the loss of 100 trials"), std::string::npos) << text.str();
 }
 
 }  // namespace
