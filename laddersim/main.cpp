@@ -166,7 +166,7 @@ int run(int argc, char** argv) {
                       spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
         if (real.touchstone)
             files.add(numbered ? numbered_name(*real.touchstone, n) : *real.touchstone,
-                      touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr));
+                      touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view));
     }
     try {
         files.write_all();

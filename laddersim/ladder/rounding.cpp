@@ -58,8 +58,8 @@ Bracket bracket_in_series(long double v, Series s) {
 long double nearest_in_series(long double v, Series s) {
     if (!(v > 0) || !std::isfinite(v)) return v;
     const Bracket b = bracket_in_series(v, s);
-    // Nearest by ratio; a tie goes up.
-    return std::log(v / b.below) < std::log(b.above / v) ? b.below : b.above;
+    // Nearest by ratio; a tie goes down.
+    return std::log(v / b.below) <= std::log(b.above / v) ? b.below : b.above;
 }
 
 namespace {

@@ -71,13 +71,27 @@ Area envelope_area(const Envelope& e, long double lo, long double hi) {
 
 }  // namespace
 
-std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
-    const View view = view_of(d, pv);
-    const int points = 2 * std::max(view.points, default_points);
+namespace {
+
+std::vector<long double> sweep(const View& view, int points) {
     std::vector<long double> f;
     for (int k = 0; k < points; ++k)
-        f.push_back(view.from_hz * std::pow(view.to_hz / view.from_hz, static_cast<long double>(k) / (points - 1)));
+        f.push_back(k == points - 1 ? view.to_hz
+                                    : view.from_hz * std::pow(view.to_hz / view.from_hz,
+                                                              static_cast<long double>(k) / (points - 1)));
     return f;
+}
+
+}  // namespace
+
+std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
+    const View view = view_of(d, pv);
+    return sweep(view, 2 * std::max(view.points, default_points));
+}
+
+std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
+    const View view = view_of(d, pv);
+    return sweep(view, view.points);
 }
 
 Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* rounded,

@@ -33,6 +33,9 @@ struct Envelope {
 // Finer than the plot's own samples, so that a notch that moves with the parts shows.
 std::vector<long double> envelope_sweep(const Design& design, const PlotView& view);
 
+// The plot's own frequencies, log-spaced over its view, ends included.
+std::vector<long double> view_sweep(const Design& design, const PlotView& view);
+
 // The loss and delay of the ladder as printed and, when given, with its parts rounded to the
 // named series (such as "E12"), against the requirement the report states or the one given;
 // with an envelope, the band of the trials' losses behind the curves.

@@ -209,21 +209,13 @@ void print_sensitivity(std::ostream& out, const Design& d,
     print_columns(out, rows);
 }
 
-std::vector<long double> log_sweep(const Span& span, int per_decade) {
-    const long double decades = std::log10(span.hi_hz / span.lo_hz);
-    const int n = std::max(1, static_cast<int>(std::ceil(decades * per_decade - 1e-9L)));
-    std::vector<long double> f;
-    for (int k = 0; k <= n; ++k) f.push_back(span.lo_hz * std::pow(span.hi_hz / span.lo_hz, static_cast<long double>(k) / n));
-    return f;
-}
-
 std::string touchstone_file(const Design& d, int number, const Ladder& ladder, const Losses& losses,
-                            const char* series_name) {
+                            const char* series_name, const PlotView& view) {
     std::string heading = "lcladder laddersim: design " + std::to_string(number) + " (report at line " +
                           std::to_string(d.report_line) + "), " + describe(d) + "\n";
     if (series_name) heading += std::string("every inductor and capacitor rounded to ") + series_name + "\n";
     if (!losses.lossless()) heading += losses_text(losses, frequency_unit(d)) + "\n";
-    return touchstone_text(ladder, losses, log_sweep(frequency_span(d), 50), heading);
+    return touchstone_text(ladder, losses, view_sweep(d, view), heading);
 }
 
 }  // namespace laddersim

@@ -40,11 +40,8 @@ void print_sensitivity(std::ostream& out, const Design& design,
 // "inductors of Q 80, capacitors of Q 500 at 1 kHz" for the headings.
 std::string losses_text(const Losses& losses, const FrequencyUnit& unit);
 
-// A sweep of the plot's span, evenly on a log scale.
-std::vector<long double> log_sweep(const Span& span, int per_decade);
-
-// The Touchstone file of a design's ladder over the plot's span.
+// The Touchstone file of a design's ladder at the plot's frequencies.
 std::string touchstone_file(const Design& design, int number, const Ladder& ladder,
-                            const Losses& losses, const char* series_name);
+                            const Losses& losses, const char* series_name, const PlotView& view);
 
 }  // namespace laddersim
