@@ -100,6 +100,7 @@ const char* const usage_text =
     "  --sensitivity     rank the parts by what 1% of each does to the ripple and rejection\n"
     "  --ripple-max DB, --stop-min DB, --slack DB\n"
     "                    your own ripple and rejection limits, and slack\n"
+    "  --return-loss     draw the return loss in the plots too\n"
     "  --touchstone FILE write the ladder's S-parameters as a Touchstone .s2p file\n"
     "\n"
     "FILE - reads standard input. With several designs, output FILE names are numbered:\n"
@@ -224,6 +225,9 @@ bool real_parts_option(const std::string& name, const std::function<std::string(
     } else if (name == "--sensitivity") {
         if (attached) throw UsageError("--sensitivity takes no argument");
         o.sensitivity = true;
+    } else if (name == "--return-loss") {
+        if (attached) throw UsageError("--return-loss takes no argument");
+        o.return_loss = true;
     } else if (name == "--touchstone") {
         o.touchstone = argument();
         if (o.touchstone->empty()) throw UsageError("--touchstone needs a file name");

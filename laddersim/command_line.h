@@ -27,6 +27,7 @@ struct RealPartsOptions {
     std::optional<Distribution> distribution;
     Limits limits;
     bool sensitivity = false;
+    bool return_loss = false;  // a trace in the plots
     std::optional<std::string> touchstone;
 
     static constexpr int default_trials = 1000;

@@ -156,7 +156,9 @@ int run(int argc, char** argv) {
 
         if (plotted) {
             // One plot for all three, so that the CSV holds the numbers the pictures show.
-            const Plot plot = design_plot(d, n, o.view, r, series, &requirement, envelope ? &*envelope : nullptr);
+            const RealPartsPlot extras{&requirement, &built, real.losses, envelope ? &*envelope : nullptr,
+                                       real.return_loss};
+            const Plot plot = design_plot(d, n, o.view, r, series, extras);
             if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
             if (o.svg) files.add(numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot));
             if (o.csv) files.add(numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot));

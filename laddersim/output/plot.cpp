@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "laddersim/engine/response.h"
 #include "laddersim/figures/figures.h"
@@ -69,10 +70,6 @@ Area envelope_area(const Envelope& e, long double lo, long double hi) {
     return a;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<long double> sweep(const View& view, int points) {
     std::vector<long double> f;
     for (int k = 0; k < points; ++k)
@@ -95,8 +92,7 @@ std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
 }
 
 Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* rounded,
-                 const std::string& series_name, const Requirement* requirement,
-                 const Envelope* envelope) {
+                 const std::string& series_name, const RealPartsPlot& real) {
     const View view = view_of(d, pv);
 
     const Response exact(d.ladder);
@@ -110,10 +106,29 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* 
         traces.push_back({series_name + " parts", [&c](long double f) { return c.loss_db(f); },
                           [&c](long double f) { return c.group_delay_s(f); }});
     }
+    std::optional<Response> lossy;
+    if (real.built && !real.losses.lossless()) {
+        lossy.emplace(*real.built, real.losses);
+        const Response& l = *lossy;
+        traces.push_back({"lossy parts", [&l](long double f) { return l.loss_db(f); },
+                          [&l](long double f) { return l.group_delay_s(f); }});
+    }
     Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d),
-                              requirement ? *requirement : requirement_of(d), traces, view,
+                              real.requirement ? *real.requirement : requirement_of(d), traces, view,
                               peak_reference(exact, bands_of(d)));
-    if (envelope) {
+    if (real.return_loss && !exact.open_load()) {
+        // On the loss axis, in dB down as the loss is: high in the pass band where the ladder
+        // matches, near 0 dB in the stop band where it reflects all.
+        Curve rl{"return loss", "return_loss_dB", {"#2a8a3a", "", 1.2}, Side::left,
+                 plot.main.curves.front().x, {}, false};
+        rl.text_mark = 'r';
+        for (long double f : rl.x) {
+            const long double g = std::abs(exact.s11(f));
+            rl.y.push_back(g > 0 ? -20 * std::log10(g) : std::numeric_limits<long double>::infinity());
+        }
+        plot.main.curves.push_back(std::move(rl));
+    }
+    if (const Envelope* envelope = real.envelope) {
         // Behind the mask and the curves.
         plot.main.areas.insert(plot.main.areas.begin(), envelope_area(*envelope, plot.main.x.lo, plot.main.x.hi));
         for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(*envelope, p.x.lo, p.x.hi));

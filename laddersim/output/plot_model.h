@@ -35,6 +35,7 @@ struct Curve {
     Side side = Side::left;
     std::vector<long double> x, y;  // the same length; y is infinite at a transmission zero
     bool marks_off_scale = false;   // mark each place where it runs beyond the far end of its axis
+    char text_mark = 0;  // in the text plot; 0: '*' for the first loss, 'o' for the others
 };
 
 // A shaded region between two bounds over x. A bound beyond its axis, or infinite, reaches the

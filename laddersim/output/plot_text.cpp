@@ -87,7 +87,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     bool beyond = false;
     for (std::size_t k = losses.size(); k-- > 0;) {
         const Curve& c = *losses[k];
-        const char mark = k == 0 ? '*' : 'o';
+        const char mark = c.text_mark ? c.text_mark : k == 0 ? '*' : 'o';
         std::vector<int> top(static_cast<std::size_t>(columns), rows.count + 1), bottom(static_cast<std::size_t>(columns), -1);
         for (std::size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
             const int col = std::clamp(column_of(c.x[i]), 0, columns - 1);
@@ -180,7 +180,8 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     print_key(out, key);
     key.clear();
     for (std::size_t k = 0; k < losses.size(); ++k)
-        key.push_back((k == 0 ? "* " : "o ") + losses[k]->label);
+        key.push_back(std::string(1, losses[k]->text_mark ? losses[k]->text_mark : k == 0 ? '*' : 'o') + ' ' +
+                      losses[k]->label);
     for (const Area* a : bands) key.push_back(std::string(1, a->text_mark) + ' ' + a->label);
     if (masked) key.push_back(". outside the requirements");
     if (beyond) key.push_back("v beyond the scale");

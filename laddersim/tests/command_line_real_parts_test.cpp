@@ -85,6 +85,17 @@ TEST_F(RealParts, TouchstoneAndNetlistFilesCarryTheLosses) {
     EXPECT_NE(read_file(cir).find("RLS1 xLS1 "), std::string::npos);
 }
 
+TEST_F(RealParts, PlotsAddTheLossyLadderAndTheReturnLoss) {
+    const std::string csv = (dir_.path / "f.csv").string();
+    const test::Run r = with("--q-inductor 80 --return-loss --plot --csv '" + csv + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string data = read_file(csv);
+    EXPECT_EQ(data.substr(0, data.find('\n')),
+              "frequency_Hz,loss_dB,group_delay_s,loss_lossy_dB,group_delay_lossy_s,return_loss_dB");
+    EXPECT_NE(r.out.find("r return loss"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("o loss, lossy parts"), std::string::npos);
+}
+
 TEST(RealPartsOptions, BadValuesAreRefusedByName) {
     TempDir dir;
     const std::string file = dir.write("design.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
@@ -108,6 +119,7 @@ TEST(RealPartsOptions, BadValuesAreRefusedByName) {
         {"--stop-min 0", "--stop-min takes"},
         {"--slack -1", "--slack takes"},
         {"--sensitivity=1", "--sensitivity takes no argument"},
+        {"--return-loss=yes", "--return-loss takes no argument"},
         {"--touchstone ''", "--touchstone needs a file name"},
     };
     for (const auto& c : cases) {

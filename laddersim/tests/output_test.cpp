@@ -400,7 +400,7 @@ TEST_F(Rendered, TheBandOfATrialRunReadsWithoutCollisions) {
     const std::vector<long double> sweep = envelope_sweep(d, PlotView{});
     const YieldResult y = run_trials(d.ladder, r, {{0.02L, 0.02L}, {}, 100, 1}, sweep);
     const Envelope e{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
-    const Plot plot = design_plot(d, 1, PlotView{}, nullptr, "", &r, &e);
+    const Plot plot = design_plot(d, 1, PlotView{}, nullptr, "", {&r, nullptr, {}, &e, false});
     ASSERT_EQ(plot.main.areas.size(), 3u);
     const Area& band = plot.main.areas.front();
     EXPECT_EQ(band.label, "the loss of 100 trials");
