@@ -102,6 +102,7 @@ void round_network(Network& n, Series s) {
 
 Rounding round_to_series(const Ladder& ladder, Series s) {
     Rounding r{ladder, {}, {}};
+    std::size_t index = 0;
     for (std::size_t b = 0; b < r.ladder.branches.size(); ++b) {
         Network& n = r.ladder.branches[b].network;
         const Network before = n;
@@ -109,8 +110,8 @@ Rounding round_to_series(const Ladder& ladder, Series s) {
         std::vector<const Part*> exact, rounded;
         for_each_part_of(before, [&](const Part& p) { exact.push_back(&p); });
         for_each_part_of(std::as_const(n), [&](const Part& p) { rounded.push_back(&p); });
-        for (std::size_t k = 0; k < exact.size(); ++k)
-            if (exact[k]->kind != PartKind::resistor) r.parts.push_back({b, *exact[k], *rounded[k]});
+        for (std::size_t k = 0; k < exact.size(); ++k, ++index)
+            if (exact[k]->kind != PartKind::resistor) r.parts.push_back({b, index, *exact[k], *rounded[k]});
         const auto e = resonator_of(before);
         const auto q = resonator_of(n);
         if (e && q && e->inductor->value.v > 0 && e->capacitor->value.v > 0)

@@ -28,6 +28,7 @@ Bracket bracket_in_series(long double v, Series s);
 // every resonator's pole before and after.
 struct RoundedPart {
     std::size_t branch = 0;  // from the source end
+    std::size_t index = 0;   // the part's place in for_each_part order
     Part exact, rounded;
 };
 struct MovedPole {
@@ -36,7 +37,7 @@ struct MovedPole {
 };
 struct Rounding {
     Ladder ladder;
-    std::vector<RoundedPart> parts;  // in for_each_part order
+    std::vector<RoundedPart> parts;  // every inductor and capacitor, in for_each_part order
     std::vector<MovedPole> poles;    // source end first
 };
 

@@ -118,10 +118,10 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
     out << "\n  the " << s << " parts (a resonator as the pair of values nearest its pole):\n\n";
     const std::vector<std::string> names = part_names(d.ladder);
     std::vector<std::vector<std::string>> rows{{"part", "line", "printed", s, "change"}};
-    for (std::size_t k = 0; k < r.parts.size() && k < names.size(); ++k) {
-        const RoundedPart& p = r.parts[k];
+    for (const RoundedPart& p : r.parts) {
+        if (p.index >= names.size()) continue;
         const char* unit = p.exact.kind == PartKind::inductor ? " H" : " F";
-        rows.push_back({names[k], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
+        rows.push_back({names[p.index], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
                         format_number(p.rounded.value.v, 3) + unit,
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
     }
