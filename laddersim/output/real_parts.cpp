@@ -107,7 +107,11 @@ void print_requirement(std::ostream& out, const Design& d, const Requirement& re
         const long double rl = least_return_loss_db(response, req, search);
         const long double vswr = vswr_of(rl);
         out << "  least pass-band return loss " << format_number(rl, 4) << " dB";
-        if (std::isfinite(vswr) && vswr < 1e6) out << " (VSWR " << format_number(vswr, 4) << ")";
+        if (std::isfinite(vswr) && vswr < 1e6) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.3Lf", vswr);
+            out << " (VSWR " << buf << ")";
+        }
         out << "\n";
     }
 }
@@ -121,6 +125,12 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
     for (const RoundedPart& p : r.parts) {
         if (p.index >= names.size()) continue;
         const char* unit = p.exact.kind == PartKind::inductor ? " H" : " F";
+        // A negative value has no standard value to buy: it stays as printed, and says so.
+        if (!(p.exact.value.v > 0)) {
+            rows.push_back({names[p.index], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
+                            "-", "cannot be built"});
+            continue;
+        }
         rows.push_back({names[p.index], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
                         format_number(p.rounded.value.v, 3) + unit,
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
