@@ -195,7 +195,7 @@ bool real_parts_option(const std::string& name, const std::function<std::string(
         o.tolerance = take("a percentage up to 50% such as 5%, or one per kind such as L=5%,C=2%",
                            tolerance);
     } else if (name == "--trials") {
-        o.trials = take("a whole number of trials from 1 to 1000000", [](const std::string& s) {
+        o.trials = take("a whole number of trials from 1 to 100000", [](const std::string& s) {
             const auto v = plain_number(s);
             return v && *v >= 1 && *v <= RealPartsOptions::max_trials && *v == std::floor(*v) &&
                            s.find_first_not_of("0123456789") == std::string::npos

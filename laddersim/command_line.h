@@ -31,7 +31,7 @@ struct RealPartsOptions {
     std::optional<std::string> touchstone;
 
     static constexpr int default_trials = 1000;
-    static constexpr int max_trials = 1000000;  // a run that still ends in minutes
+    static constexpr int max_trials = 100000;  // a run that ends in minutes on any ladder
 };
 
 struct Options {

@@ -82,8 +82,8 @@ std::vector<long double> sweep(const View& view, int points) {
 }  // namespace
 
 std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
-    const View view = view_of(d, pv);
-    return sweep(view, 2 * std::max(view.points, default_points));
+    // A fixed count, whatever --points asks: every trial pays for each of them.
+    return sweep(view_of(d, pv), 2 * default_points);
 }
 
 std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {

@@ -31,7 +31,8 @@ struct Envelope {
     std::vector<long double> f_hz, low_db, high_db;
     int trials = 0;
 };
-// Finer than the plot's own samples, so that a notch that moves with the parts shows.
+// Twice as fine as the plot's default samples, so that a notch that moves with the parts
+// shows; over the plot's view.
 std::vector<long double> envelope_sweep(const Design& design, const PlotView& view);
 
 // The plot's own frequencies, log-spaced over its view, ends included.

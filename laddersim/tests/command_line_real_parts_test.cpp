@@ -111,7 +111,7 @@ TEST(RealPartsOptions, BadValuesAreRefusedByName) {
         {"--q-inductor inf", "--q-inductor takes"},
         {"--tolerance 1% --trials 0", "--trials takes a whole number"},
         {"--tolerance 1% --trials 1.5", "--trials takes"},
-        {"--tolerance 1% --trials 2000000", "--trials takes"},
+        {"--tolerance 1% --trials 200000", "--trials takes"},
         {"--tolerance 1% --seed -1", "--seed takes"},
         {"--tolerance 1% --distribution gauss", "--distribution takes uniform or normal"},
         {"--trials 10", "go with --tolerance"},
