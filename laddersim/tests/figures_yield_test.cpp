@@ -96,8 +96,11 @@ TEST(Requirement, ExactPrintedLaddersMeetTheirReportsOwnLimits) {
             cases.push_back({EQRIPLP_PROGRAM, "1000\n0.5\nY\n" + std::to_string(n) + "\n1500\n50\n" + type + "\nq"});
             cases.push_back({BWLP_PROGRAM, "1000\nY\n" + std::to_string(n) + "\n1500\n50\n" + type + "\nq"});
         }
-    for (const char* type : {"1", "2"})
+    // The order found from Amin: Amin is the limit.
+    for (const char* type : {"1", "2"}) {
         cases.push_back({EQRIPLP_PROGRAM, std::string("1000\n0.25\nN\n40\n1300\n50\n") + type + "\nq"});
+        cases.push_back({BWLP_PROGRAM, std::string("1000\nN\n40\n2000\n50\n") + type + "\nq"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const Held h = design(c.program, c.typed);
