@@ -116,6 +116,14 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* 
     Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d),
                               real.requirement ? *real.requirement : requirement_of(d), traces, view,
                               peak_reference(exact, bands_of(d)));
+    if (lossy) {
+        // Its own mark in the text plot, apart from the rounded parts' 'o': each trace gives the
+        // main panel a loss and a delay curve, each pass-band panel a loss curve.
+        const std::size_t k = traces.size() - 1;
+        if (2 * k < plot.main.curves.size()) plot.main.curves[2 * k].text_mark = 'q';
+        for (Panel& p : plot.details)
+            if (k < p.curves.size()) p.curves[k].text_mark = 'q';
+    }
     if (real.return_loss && !exact.open_load()) {
         // On the loss axis, in dB down as the loss is: high in the pass band where the ladder
         // matches, near 0 dB in the stop band where it reflects all.

@@ -93,7 +93,7 @@ TEST_F(RealParts, PlotsAddTheLossyLadderAndTheReturnLoss) {
     EXPECT_EQ(data.substr(0, data.find('\n')),
               "frequency_Hz,loss_dB,group_delay_s,loss_lossy_dB,group_delay_lossy_s,return_loss_dB");
     EXPECT_NE(r.out.find("r return loss"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("o loss, lossy parts"), std::string::npos);
+    EXPECT_NE(r.out.find("q loss, lossy parts"), std::string::npos);
 }
 
 TEST(RealPartsOptions, BadValuesAreRefusedByName) {
