@@ -11,7 +11,6 @@
 // A ladder meets the requirement when its ripple is at most ripple_max_db + slack_db and its
 // stop-band minimum at least stop_min_db - slack_db.
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +39,10 @@ inline constexpr long double default_slack_db = 0.01L;
 
 // The limits as the session's report states them:
 //  - cauerdsn: its printed ripple up to FC, and its stop-band rejection from FS;
-//  - eqriplp: Amax up to FC, and Amin from FS when the program found the order, else the
-//    attenuation it printed at FS;
-//  - bwlp: the half-power loss, 10 log10(2) dB, at FC (its "Amax = 3DB"), and the attenuation
-//    printed at FS.
+//  - eqriplp: Amax up to FC, and Amin from FS when the program found the order from it,
+//    else the attenuation it printed at FS;
+//  - bwlp: the half-power loss, 10 log10(2) dB, at FC (its "Amax = 3DB"), and from FS the
+//    same as eqriplp.
 // A high-pass design has its pass band above FC and its stop band below FS.
 Requirement requirement_of(const Design& design);
 
