@@ -93,14 +93,16 @@ struct PassExtremes {
     long double max_db = -infinity, min_db = infinity;
 };
 
-// The extremes of a function of frequency over a pass band.
+// The extremes of a function of frequency over a pass band, sampled at `hz` (m + 1 samples,
+// even in t).
 template <class F>
-PassExtremes band_extremes(F of_f, const Band& b, std::size_t m) {
+PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>& hz) {
     auto loss = [&](long double t) { return of_f(pass_frequency(b, t)); };
+    const std::size_t m = hz.size() - 1;
     std::vector<long double> ts(m + 1), ys(m + 1);
     for (std::size_t k = 0; k <= m; ++k) {
         ts[k] = static_cast<long double>(k) / static_cast<long double>(m);
-        ys[k] = loss(ts[k]);
+        ys[k] = of_f(hz[k]);
     }
     return {extremum(loss, ts, ys, true).value, extremum(loss, ts, ys, false).value};
 }
@@ -122,11 +124,16 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     auto loss = [&](long double x) { return bounded_loss_db(r, std::exp(x)); };
     constexpr int per_piece = 8;
     std::vector<long double> xs, ys;
-    for (std::size_t k = 0; k + 1 < edges.size(); ++k)
-        for (int i = k == 0 ? 0 : 1; i <= per_piece; ++i) {
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        // Evenly in log f: each sample a constant ratio above the one before.
+        const long double step = std::exp((edges[k + 1] - edges[k]) / per_piece);
+        long double f = std::exp(edges[k]);
+        for (int i = 0; i <= per_piece; ++i, f *= step) {
+            if (i == 0 && k != 0) continue;
             xs.push_back(edges[k] + (edges[k + 1] - edges[k]) * i / per_piece);
-            ys.push_back(loss(xs.back()));
+            ys.push_back(bounded_loss_db(r, f));
         }
+    }
     // The band's own edges count as they are: the search must not step outside the band.
     Extremum e = extremum(loss, xs, ys, false);
     return std::min({e.value, ys.front(), ys.back()});
@@ -154,12 +161,19 @@ std::vector<long double> resonances_hz(const Ladder& ladder) {
     return out;
 }
 
-Search search_for(const Ladder& ladder) {
-    std::size_t parts = 0;
-    for_each_part(ladder, [&](const Part&) { ++parts; });
+Search search_for(const Ladder& ladder, const Requirement& req) {
     // Some eight samples to each ripple: an n-part ladder has up to n extrema in a band,
     // evenly spaced in the variable the samples are even in.
-    return {32 + 6 * parts, resonances_hz(ladder)};
+    const std::size_t m = 32 + 6 * part_count(ladder);
+    Search s;
+    for (const Band& b : req.pass) {
+        std::vector<long double> hz(m + 1);
+        for (std::size_t k = 0; k <= m; ++k)
+            hz[k] = pass_frequency(b, static_cast<long double>(k) / static_cast<long double>(m));
+        s.pass_hz.push_back(std::move(hz));
+    }
+    s.resonances_hz = resonances_hz(ladder);
+    return s;
 }
 
 bool meets(const Requirement& r, long double ripple_db, long double stop_min_db) {
@@ -168,9 +182,9 @@ bool meets(const Requirement& r, long double ripple_db, long double stop_min_db)
 
 Compliance compliance(const Response& response, const Requirement& req, const Search& search) {
     PassExtremes p;
-    for (const Band& b : req.pass) {
+    for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
         const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
-                                             b, search.pass_samples);
+                                             req.pass[k], search.pass_hz[k]);
         p.max_db = std::max(p.max_db, e.max_db);
         p.min_db = std::min(p.min_db, e.min_db);
     }
@@ -187,12 +201,12 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
 long double least_return_loss_db(const Response& response, const Requirement& req,
                                  const Search& search) {
     long double least = loss_ceiling_db;
-    for (const Band& b : req.pass) {
+    for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
         auto return_loss = [&](long double f) {
             const long double g = std::abs(response.s11(f));
             return g > 0 ? std::min(-20 * std::log10(g), loss_ceiling_db) : loss_ceiling_db;
         };
-        least = std::min(least, band_extremes(return_loss, b, search.pass_samples).min_db);
+        least = std::min(least, band_extremes(return_loss, req.pass[k], search.pass_hz[k]).min_db);
     }
     return least;
 }
@@ -203,7 +217,7 @@ long double vswr_of(long double return_loss_db) {
 }
 
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& req) {
-    return compliance(Response(ladder, losses), req, search_for(ladder));
+    return compliance(Response(ladder, losses), req, search_for(ladder, req));
 }
 
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req) {

@@ -25,13 +25,13 @@ struct Compliance {
 // are the transmission zeros of an elliptic ladder and lie near those of a transformed one.
 std::vector<long double> resonances_hz(const Ladder& ladder);
 
-// How a ladder is searched: fixed per ladder shape, so that the trials of a tolerance run
-// share it.
+// How a ladder is searched: fixed per ladder shape and requirement, so that the trials of a
+// tolerance run share it.
 struct Search {
-    std::size_t pass_samples = 0;  // samples across each pass band
+    std::vector<std::vector<long double>> pass_hz;  // the samples across each pass band
     std::vector<long double> resonances_hz;
 };
-Search search_for(const Ladder& ladder);
+Search search_for(const Ladder& ladder, const Requirement& requirement);
 
 Compliance compliance(const Response& response, const Requirement& requirement,
                       const Search& search);

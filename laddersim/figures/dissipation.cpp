@@ -48,7 +48,7 @@ DissipationFigures dissipation_figures(const Ladder& ladder, const Losses& losse
                                        const Requirement& req) {
     DissipationFigures d;
     const Response ideal(ladder), real(ladder, losses);
-    const Search search = search_for(ladder);
+    const Search search = search_for(ladder, req);
     d.ideal = compliance(ideal, req, search);
     d.real = compliance(real, req, search);
     if (req.pass.empty()) return d;

@@ -31,7 +31,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
     y.trials = run.trials;
     // The ladder's shape is the same in every trial; its resonances move a little, and the
     // searches find the dips between them wherever they lie.
-    Search search = search_for(nominal);
+    Search search = search_for(nominal, req);
     Random random(run.seed);
     std::vector<long double> ripples, stops;
     ripples.reserve(static_cast<std::size_t>(run.trials));

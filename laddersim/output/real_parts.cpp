@@ -99,7 +99,7 @@ std::string losses_text(const Losses& l, const FrequencyUnit& u) {
 void print_requirement(std::ostream& out, const Design& d, const Requirement& req) {
     out << "\n";
     print_wrapped(out, "  requirement: ", describe(req, frequency_unit(d)), 4);
-    const Search search = search_for(d.ladder);
+    const Search search = search_for(d.ladder, req);
     const Response response(d.ladder);
     const Compliance c = compliance(response, req, search);
     print_wrapped(out, "  the printed ladder " + verdict(c) + ": ", figures_text(c), 4);
