@@ -47,7 +47,9 @@ Extremum refine(F f, long double a, long double fa, long double b, long double f
         const long double den = 2 * (p - q);
         if (den == 0) break;
         const long double x = b - ((b - a) * p - (b - c) * q) / den;
-        if (!(x > a && x < c) || std::fabs(x - b) <= 1e-13L * std::fabs(b)) break;
+        // A step of a millionth of the bracket moves the value by a part in 1e12 of the
+        // curvature: nothing a figure shows.
+        if (!(x > a && x < c) || std::fabs(x - b) <= 1e-6L * (c - a)) break;
         const long double fx = sign * f(x);
         if (fx < fb) {
             (x < b ? c : a) = b;

@@ -63,12 +63,15 @@ TEST(Compliance, TheSearchesFindWhatDenseSweepsFind) {
         Random random(3);
         // The exact ladder, trial ladders, and lossy ones: ripples of unequal height, moved
         // poles, drooping edges.
-        for (int trial = 0; trial < 4; ++trial) {
-            const Ladder l = trial == 0 ? h.ladder : trial_ladder(h.ladder, {2e-4L, 2e-4L}, random);
-            const Losses losses = trial == 3 ? Losses{{80}, {400}} : Losses{};
+        // Near trials, and on the worked example ones whose ripples have moved by several
+        // samples.
+        const long double spread = typed == worked_example ? 3e-2L : 2e-4L;
+        for (int trial = 0; trial < 6; ++trial) {
+            const Ladder l = trial == 0 ? h.ladder : trial_ladder(h.ladder, {spread, spread}, random);
+            const Losses losses = trial >= 4 ? Losses{{80}, {400}} : Losses{};
             SCOPED_TRACE(typed.substr(0, 8) + " trial " + std::to_string(trial));
-            const Compliance c = compliance(l, losses, h.requirement);
             const Dense d = dense(l, losses, h.requirement);
+            const Compliance c = compliance(l, losses, h.requirement);
             // A sweep only finds less ripple and a deeper stop band than the extremes it
             // misses between its points.
             EXPECT_NEAR(static_cast<double>(c.ripple_db), static_cast<double>(d.ripple_db),
