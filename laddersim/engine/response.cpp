@@ -148,8 +148,9 @@ Response::Response(const Ladder& ladder, const Losses& losses)
         }
         stages_.push_back(s);
     }
-    // Only an open load needs the DC reference; its ladders pass DC (no series capacitor).
-    if (!has_load_) dc_reference_ = std::abs(source_voltage(chain<false>(0)));
+    // Only an open load needs the reference, taken where its ladder passes everything.
+    if (!has_load_)
+        dc_reference_ = std::abs(source_voltage(chain<false>(2.0L * pi * ladder.open_reference_hz)));
 }
 
 // Apart from the chain, so that the chain of a ladder of closed forms carries no stack.

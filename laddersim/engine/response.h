@@ -23,7 +23,7 @@ public:
 
     // Insertion loss in dB at f hertz. With a resistive load it is referred to the maximum
     // power the source can deliver; with an open load to the open-circuit output voltage at
-    // DC. Infinite at a transmission zero.
+    // the ladder's open_reference_hz (DC for a low-pass). Infinite at a transmission zero.
     long double loss_db(long double f_hz) const;
 
     // Group delay in seconds; f = 0 gives the zero-frequency delay.
@@ -90,7 +90,7 @@ private:
     std::uint32_t depth_ = 0;    // the deepest stack a branch's steps build
     long double rs_ = 0, rl_ = 0;
     bool has_load_ = false;
-    long double dc_reference_ = 1;  // |source voltage| at DC, the open load's reference
+    long double dc_reference_ = 1;  // |source voltage| at the open load's reference frequency
     Losses losses_;
 };
 

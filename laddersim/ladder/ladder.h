@@ -25,7 +25,8 @@ enum class PartKind { inductor, capacitor, resistor };
 struct Part {
     PartKind kind = PartKind::capacitor;
     Value value;  // henrys, farads or ohms
-    int line = 0; // session line that printed it; 0 for a part a transform or rounding made
+    int line = 0; // session line that printed it, or printed the value a transform made it
+                  // from; 0 for a part a rounding or a coupled-resonator design made
 };
 
 // A two-terminal network: one part, or members joined in series or in parallel.
@@ -49,6 +50,11 @@ struct Ladder {
     Value source_r;
     std::optional<Value> load_r;    // empty: the far end is open (extreme termination)
     std::vector<Branch> branches;   // source to load
+    // An open load has no available power to refer the loss to: it is referred to the
+    // open-circuit output at this frequency, where the ladder passes everything. DC for the
+    // reports' low-pass ladders; the centre of a band-pass made from one, a frequency far above
+    // every part of a high-pass.
+    long double open_reference_hz = 0;
 };
 
 Network one_part(PartKind kind, Value value, int line = 0);
