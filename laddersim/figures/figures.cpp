@@ -2,32 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 
+#include "laddersim/figures/band_edges.h"
 #include "laddersim/figures/measure.h"
+#include "laddersim/ladder/transform.h"
 
 namespace laddersim {
 
 namespace {
 
 // A ladder's response with the searches every figure shares done once: its pass band and,
-// for an elliptic design, its stop band.
+// for an elliptic design, its stop band, on each side of a band form's centre (one side
+// otherwise).
 struct View {
     const Response& response;
-    PassBand pass;
-    std::optional<StopBand> stop;
-    std::vector<long double> zeros_hz;  // the loss poles' zeros, by section (a full view only)
+    std::vector<PassBand> pass;                 // by side
+    std::vector<std::optional<StopBand>> stop;  // by side
+    std::vector<long double> zeros_hz;          // the loss poles' zeros, as `poles` (a full view only)
     bool near = false;  // measured near the exact ladder: every search starts from its result
 };
-
-}  // namespace
 
 // The programs compute the attenuation and the 3 dB point from the approximating function,
 // whose 0 dB is the pass-band peak. Between resistors that peak is the maximum power
 // transfer, the reference of the loss itself. An open load has no available power, and its
 // loss is referred to the output at DC, where an even-order equal-ripple ladder sits at a
 // ripple maximum: the figures are then referred to the peak, as the programs compute them.
-long double peak_reference(const View& v) { return v.response.open_load() ? v.pass.min_db : 0.0L; }
+long double peak_reference(const View& v) {
+    if (!v.response.open_load()) return 0.0L;
+    long double least = std::numeric_limits<long double>::infinity();
+    for (const PassBand& p : v.pass) least = std::min(least, p.min_db);
+    return least;
+}
 
 // A figure's measurement on a view; `exact` is the exact ladder's value, where a search near
 // it starts.
@@ -39,34 +47,99 @@ struct Pending {
     bool estimate = false;
 };
 
-Bands bands_of(const Design& d) { return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass}; }
+// A figure's name: the low-pass's own, or for a band form a shorter one with the side of the
+// centre it is taken on, so that the table keeps to 80 columns.
+std::string named(const Design& d, std::size_t side, const std::string& own, const std::string& banded) {
+    if (!d.transform || d.transform->kind == TransformKind::high_pass) return own;
+    return banded + (side == 0 ? " lower" : " upper");
+}
+
+// A frequency the report claims for its low-pass, carried to one side of the transformed
+// design: the image of its value, and the step of its last digit times the slope of the
+// map there.
+Printed mapped(const Printed& p, const Transform& t, std::size_t side, const FrequencyUnit& unit) {
+    auto image = [&](long double u) { return transformed_frequencies(t, u)[side]; };
+    const long double u = p.value.v, h = u * 1e-6L;
+    Printed out = p;
+    out.value = {image(u), p.value.step * std::fabs(image(u + h) - image(u - h)) / (2 * h)};
+    char text[48];
+    std::snprintf(text, sizeof text, "%.8Lg", out.value.v * unit.per_hz);
+    out.text = text;
+    return out;
+}
+
+// A claimed loss pole on one side, with the bracket its search keeps to.
+struct Pole {
+    Printed claim;
+    std::string name;
+    std::size_t side;
+    long double lo_hz, hi_hz;
+};
+
+}  // namespace
+
+Bands bands_of(const Design& d) { return bands_of(d, 0); }
+
+Bands bands_of(const Design& d, std::size_t side) {
+    if (!d.transform) return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass, std::nullopt, 0};
+    const Transform& t = *d.transform;
+    return {transformed_frequencies(t, d.pass_edge_hz)[side], transformed_frequencies(t, d.stop_edge_hz)[side],
+            false, t, side};
+}
+
+std::size_t side_count(const Design& d) {
+    return d.transform && d.transform->kind != TransformKind::high_pass ? 2 : 1;
+}
 
 long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
 }
 
 std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
-    const Bands bands = bands_of(d);
+    std::vector<Bands> sides;
+    for (std::size_t k = 0; k < side_count(d); ++k) sides.push_back(bands_of(d, k));
     const FrequencyUnit fu = frequency_unit(d);
+    // A claimed frequency as the transformed design has it on the given side.
+    auto claimed = [&](const std::optional<Printed>& p, std::size_t side) -> std::optional<Printed> {
+        if (!p || !d.transform) return p;
+        return mapped(*p, *d.transform, side, fu);
+    };
 
     // Each claimed loss pole brackets its search: from halfway (on a log scale) to the poles
-    // on either side of it, so that every zero is sought once.
+    // on either side of it, so that every zero is sought once. The brackets are those of the
+    // low-pass, carried to each side: a narrow band crowds the images together. A low-pass
+    // pole becomes one on either side of a band form's centre.
     std::vector<long double> sorted;
     for (const Printed& p : d.poles_hz) sorted.push_back(p.value.v);
     std::sort(sorted.begin(), sorted.end());
-    auto bracket = [&](long double p) {
-        const auto it = std::lower_bound(sorted.begin(), sorted.end(), p);
-        const long double lo = it == sorted.begin() ? p / 1.5L : std::sqrt(p * *(it - 1));
-        const long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
-        return std::pair{lo, hi};
-    };
-    auto full_view = [&](const Response& r) {
-        View v{r, pass_band(r, bands), std::nullopt, {}};
-        for (const Printed& p : d.poles_hz) {
-            const auto [lo, hi] = bracket(p.value.v);
-            v.zeros_hz.push_back(transmission_zero(r, lo, hi, p.value.v));
+    std::vector<Pole> poles;
+    for (std::size_t k = 0; k < sides.size(); ++k)
+        for (std::size_t n = 0; n < d.poles_hz.size(); ++n) {
+            const long double p = d.poles_hz[n].value.v;
+            const auto it = std::lower_bound(sorted.begin(), sorted.end(), p);
+            long double lo = it == sorted.begin() ? p / 1.5L : std::sqrt(p * *(it - 1));
+            long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
+            if (d.transform) {
+                const long double a = transformed_frequencies(*d.transform, lo)[k];
+                const long double b = transformed_frequencies(*d.transform, hi)[k];
+                lo = std::min(a, b);
+                hi = std::max(a, b);
+            }
+            poles.push_back({*claimed(d.poles_hz[n], k),
+                             named(d, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
+                             k, lo, hi});
         }
-        if (d.stop_band_equiripple) v.stop = stop_band_minimum(r, bands, v.zeros_hz);
+    auto full_view = [&](const Response& r) {
+        View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}};
+        for (const Bands& b : sides) v.pass.push_back(pass_band(r, b));
+        for (const Pole& p : poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
+        if (d.stop_band_equiripple)
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                std::vector<long double> zeros;
+                for (std::size_t n = 0; n < poles.size(); ++n)
+                    if (poles[n].side == k) zeros.push_back(v.zeros_hz[n]);
+                v.stop[k] = stop_band_minimum(r, sides[k], zeros);
+            }
         return v;
     };
     const Response exact_response(d.ladder);
@@ -83,29 +156,74 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         pending.push_back({std::move(f), std::move(m), estimate});
     };
 
-    add("ripple", "dB", 1, d.ripple_db, [](const View& v, long double) { return v.pass.max_db - v.pass.min_db; });
-    add("3 dB frequency", fu.name, fu.per_hz, d.f3_hz,
-        [&](const View& v, long double near) {
-            return v.near ? half_power_near(v.response, bands, peak_reference(v), near)
-                          : half_power_frequency(v.response, bands, peak_reference(v));
-        },
-        d.f3_is_estimate);
-    add("loss at FS", "dB", 1, d.stop_edge_loss_db,
-        [&](const View& v, long double) { return v.response.loss_db(d.stop_edge_hz) - peak_reference(v); });
-    if (d.stop_band_equiripple)
-        add("stop-band min", "dB", 1, d.stop_edge_loss_db, [](const View& v, long double) { return v.stop->min_db; });
-    for (std::size_t k = 0; k < d.poles_hz.size(); ++k) {
-        const auto [lo, hi] = bracket(d.poles_hz[k].value.v);
-        add("loss pole " + std::to_string(k + 1), fu.name, fu.per_hz, d.poles_hz[k],
-            [lo = lo, hi = hi, k](const View& v, long double near) {
-                return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[k];
+    // The ripple over every pass band at once: greatest less least loss in any of them.
+    add("ripple", "dB", 1, d.ripple_db, [](const View& v, long double) {
+        long double most = -std::numeric_limits<long double>::infinity();
+        long double least = std::numeric_limits<long double>::infinity();
+        for (const PassBand& p : v.pass) {
+            most = std::max(most, p.max_db);
+            least = std::min(least, p.min_db);
+        }
+        return most - least;
+    });
+    for (std::size_t k = 0; k < sides.size(); ++k)
+        add(named(d, k, "3 dB frequency", "3 dB"), fu.name, fu.per_hz, claimed(d.f3_hz, k),
+            [&, k](const View& v, long double near) {
+                return v.near ? half_power_near(v.response, sides[k], peak_reference(v), near)
+                              : half_power_frequency(v.response, sides[k], peak_reference(v));
+            },
+            d.f3_is_estimate);
+    for (std::size_t k = 0; k < sides.size(); ++k)
+        add(named(d, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
+            [&, k](const View& v, long double) {
+                return v.response.loss_db(sides[k].stop_edge_hz) - peak_reference(v);
             });
+    if (d.stop_band_equiripple)
+        for (std::size_t k = 0; k < sides.size(); ++k)
+            add(named(d, k, "stop-band min", "stop min"), "dB", 1, d.stop_edge_loss_db,
+                [k](const View& v, long double) { return v.stop[k]->min_db; });
+    for (std::size_t n = 0; n < poles.size(); ++n) {
+        const Pole& p = poles[n];
+        add(p.name, fu.name, fu.per_hz, p.claim, [lo = p.lo_hz, hi = p.hi_hz, n](const View& v, long double near) {
+            return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[n];
+        });
     }
-    if (!d.high_pass)
+    if (!d.high_pass && !d.transform) {
         add("delay at DC", "s", 1, d.delay_s, [](const View& v, long double) { return v.response.group_delay_s(0); });
+    } else if (d.transform && d.transform->kind == TransformKind::band_pass) {
+        // At the centre the map from f to the low-pass frequency has the slope 2 fc / (f2 - f1):
+        // the delay there is the low-pass's delay at DC times that.
+        const Transform& t = *d.transform;
+        const long double f0 = centre_hz(t);
+        std::optional<Printed> delay = d.delay_s;
+        if (delay) {
+            const long double slope = 2 * t.fc_hz / (t.f2_hz - t.f1_hz);
+            delay->value = {delay->value.v * slope, delay->value.step * slope};
+            char text[48];
+            std::snprintf(text, sizeof text, "%.8Lg", delay->value.v);
+            delay->text = text;
+        }
+        add("delay at centre", "s", 1, delay, [f0](const View& v, long double) { return v.response.group_delay_s(f0); });
+    }
+    if (d.coupled) {
+        // How far the narrow-band approximation moved the pass band: where the loss rises
+        // through the ripple the report claims, against the edges asked for.
+        const Transform& t = *d.transform;
+        const long double level = d.ripple_db ? d.ripple_db->value.v : 0;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const long double asked = k == 0 ? t.f1_hz : t.f2_hz;
+            char text[48];
+            std::snprintf(text, sizeof text, "%.8Lg", asked * fu.per_hz);
+            add(named(d, k, "pass-band edge", "edge"), fu.name, fu.per_hz, Printed{{asked, 0}, text, 0},
+                [&t, level, k](const View& v, long double) {
+                    const Edges e = pass_band_edges(v.response, t.f1_hz, t.f2_hz, level);
+                    return k == 0 ? e.lower_hz : e.upper_hz;
+                });
+        }
+    }
     if (!exact_response.open_load())
         add("load", "ohm", 1, d.load_r,
-            [&](const View& v, long double) { return matched_load(v.response, bands, v.pass); });
+            [&](const View& v, long double) { return matched_load(v.response, sides[0], v.pass[0]); });
 
     for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
     if (rounded) {
@@ -116,16 +234,23 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
 
     // A figure may lie from its claim by what the printed digits leave open: each printed
     // value moved by half a step of its last digit, the moves added without regard to sign.
-    // One moved ladder serves every figure.
+    // One moved ladder serves every figure. A transform makes two parts of every printed
+    // value, whose moves are not independent (the resonance of the pair stays where it is):
+    // they are moved together, through the printed value. The coupled form's parts are design
+    // values with no printed digits behind them.
+    const bool remade = d.transform && d.lowpass && !d.coupled;
     std::vector<long double> spread(pending.size(), 0);
-    Ladder moved = d.ladder;
+    Ladder moved = remade ? *d.lowpass : d.ladder;
     auto nudge = [&](Value& value) {
         if (value.step <= 0) return;
         const long double keep = value.v;
         value.v += value.step / 2;
-        const Response r(moved);
-        View v{r, pass_band_near(r, bands, exact.pass), std::nullopt, {}, true};
-        if (exact.stop) v.stop = stop_band_near(r, bands, *exact.stop);
+        const Response r(remade ? transformed(moved, *d.transform) : moved);
+        View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}, true};
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            v.pass.push_back(pass_band_near(r, sides[k], exact.pass[k]));
+            if (exact.stop[k]) v.stop[k] = stop_band_near(r, sides[k], *exact.stop[k]);
+        }
         for (std::size_t k = 0; k < pending.size(); ++k) {
             if (!pending[k].figure.claim) continue;
             const long double m = pending[k].measure(v, pending[k].figure.measured);
@@ -133,9 +258,11 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         }
         value.v = keep;
     };
-    nudge(moved.source_r);
-    if (moved.load_r) nudge(*moved.load_r);
-    for_each_part(moved, [&](Part& p) { nudge(p.value); });
+    if (!d.coupled) {
+        nudge(moved.source_r);
+        if (moved.load_r) nudge(*moved.load_r);
+        for_each_part(moved, [&](Part& p) { nudge(p.value); });
+    }
 
     std::vector<Figure> out;
     for (std::size_t k = 0; k < pending.size(); ++k) {
@@ -145,9 +272,10 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
                           // what the measurement itself resolves
                           std::fabs(f.measured) * 1e-12L;
             const long double diff = std::fabs(f.measured - f.claim->value.v);
-            f.verdict = pending[k].estimate ? Verdict::estimate
-                        : diff <= f.tolerance ? Verdict::agrees
-                                              : Verdict::differs;
+            // The coupled form only approximates its low-pass: its figures are shown, not judged.
+            f.verdict = pending[k].estimate || d.coupled ? Verdict::estimate
+                        : diff <= f.tolerance            ? Verdict::agrees
+                                                         : Verdict::differs;
         }
         out.push_back(std::move(f));
     }

@@ -30,7 +30,11 @@ struct Figure {
 // printed part value moves the measurement by.
 std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr);
 
+// The bands of a design as the measurements see them; a band-pass or band-stop has a side
+// below its centre (0) and one above (1), every other design one side.
 Bands bands_of(const Design& design);
+Bands bands_of(const Design& design, std::size_t side);
+std::size_t side_count(const Design& design);
 
 // The loss the report's figures are counted from: 0 dB between resistors, the pass-band peak
 // with an open load.

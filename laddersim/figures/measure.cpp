@@ -16,11 +16,18 @@ constexpr long double infinity = std::numeric_limits<long double>::infinity();
 constexpr long double far_above = 1e12L;
 
 long double frequency(const Bands& b, long double u) {
+    if (b.transform) {
+        const long double f = transformed_frequencies(*b.transform, u)[b.side];
+        return std::isfinite(f) ? f : b.pass_edge_hz * far_above;
+    }
     if (!b.high_pass) return u;
     return u > 0 ? 1.0L / u : b.pass_edge_hz * far_above;
 }
 
-long double view(const Bands& b, long double f) { return b.high_pass ? 1.0L / f : f; }
+long double view(const Bands& b, long double f) {
+    if (b.transform) return lowpass_frequency(*b.transform, f);
+    return b.high_pass ? 1.0L / f : f;
+}
 
 // How finely an extremum is refined, relative to the size of its abscissa. A smooth extremum
 // needs little: its value errs by the square of the width. A transmission zero is located by

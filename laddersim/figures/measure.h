@@ -9,18 +9,26 @@
 // taken where the first ladder's lie, which moves each extremum's value correctly to first
 // order of the move, so that it costs a handful of points instead of a new search.
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/ladder/transform.h"
 
 namespace laddersim {
 
 // The bands of a design. The measurements work on the low-pass view u of the frequency
 // (u = f for a low-pass, u = 1/f for a high-pass), in which the pass band is [0, pass edge].
+// A ladder transformed from a low-pass is seen through the transform's own view, the low-pass
+// frequency, one side of its centre at a time (side 0 below, 1 above; a high-pass has one);
+// its edges are then those of that side.
 struct Bands {
     long double pass_edge_hz = 0;
     long double stop_edge_hz = 0;
     bool high_pass = false;
+    std::optional<Transform> transform;
+    std::size_t side = 0;
 };
 
 // A local extremum found by refining between two samples: where it lies (u), its bracket.

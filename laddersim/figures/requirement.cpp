@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "laddersim/figures/compliance.h"
+#include "laddersim/figures/transformed_design.h"
 
 namespace laddersim {
 
@@ -62,13 +63,18 @@ Requirement requirement_of(const Design& d) {
     }
     const std::optional<Printed>& stop = d.stop_min_db ? d.stop_min_db : d.stop_edge_loss_db;
     r.stop_min_db = stop ? stop->value.v : 0;
+    // A transformed design is held to its low-pass's limits over the images of its bands. An
+    // exact image has its low-pass's loss, so the low-pass's printed digits give its slack; the
+    // coupled form's parts are design values, measured against the images themselves.
+    const bool image = d.transform && d.lowpass && !d.coupled;
+    if (d.transform && !image) r = transformed(r, *d.transform);
     // The printed digits of the parts, and of a printed limit, bound how closely the exact
     // ladder can keep the limits; the slack is that bound, shown to two digits.
-    long double spread = printed_digits_spread_db(d.ladder, r);
+    long double spread = printed_digits_spread_db(image ? *d.lowpass : d.ladder, r);
     if (d.program == Program::cauerdsn && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;
     r.slack_db = std::max(default_slack_db, round_up(spread));
-    return r;
+    return image ? transformed(r, *d.transform) : r;
 }
 
 Requirement with_limits(Requirement r, const Limits& l) {

@@ -21,6 +21,13 @@ const char* program_name(Program p) {
 }
 
 FrequencyUnit frequency_unit(const Design& d) {
+    if (d.transform) {
+        const long double f0 = centre_hz(*d.transform);
+        if (f0 >= 1e9L) return {"GHz", 1e-9L};
+        if (f0 >= 1e6L) return {"MHz", 1e-6L};
+        if (f0 >= 1e3L) return {"kHz", 1e-3L};
+        return {"Hz", 1};
+    }
     return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "laddersim/ladder/ladder.h"
+#include "laddersim/ladder/transform.h"
 
 namespace laddersim {
 
@@ -44,9 +45,16 @@ struct Design {
     std::vector<Printed> poles_hz;      // by section number, from section 1
     Printed source_r;
     std::optional<Printed> load_r;      // empty: open load
+
+    // Set when the ladder is not the report's own but made from its low-pass by a frequency
+    // transform. Everything above stays as the report printed it, for the low-pass.
+    std::optional<Transform> transform;
+    bool coupled = false;  // the narrow-band coupled-resonator form, not the exact image
+    std::optional<Ladder> lowpass;  // the report's own ladder, when `ladder` was made from it
 };
 
-// The unit the design's frequencies are shown in: the one its program's dialogue uses.
+// The unit the design's frequencies are shown in: the one its program's dialogue uses, or for a
+// transformed design the one that suits its centre (Hz, kHz, MHz or GHz).
 struct FrequencyUnit {
     const char* name;    // "kHz" or "Hz"
     long double per_hz;  // the factor from hertz to it

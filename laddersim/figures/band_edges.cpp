@@ -1,0 +1,41 @@
+#include "laddersim/figures/band_edges.h"
+
+#include <cmath>
+
+#include "laddersim/engine/response.h"
+
+namespace laddersim {
+
+namespace {
+
+// From `outside` towards `inside` on a log scale, the first sample at or below the level,
+// then bisection between it and the sample before it.
+long double edge(const Response& l, long double inside, long double outside, long double level) {
+    constexpr int samples = 400;
+    const long double ratio = std::log(inside / outside);
+    long double before = outside;
+    for (int k = 0; k <= samples; ++k) {
+        const long double f = outside * std::exp(ratio * k / samples);
+        if (l.loss_db(f) <= level) {
+            if (k == 0) return outside;
+            long double in = f, out = before;
+            for (int i = 0; i < 64; ++i) {
+                const long double mid = std::sqrt(in * out);
+                (l.loss_db(mid) <= level ? in : out) = mid;
+            }
+            return std::sqrt(in * out);
+        }
+        before = f;
+    }
+    return inside;
+}
+
+}  // namespace
+
+Edges pass_band_edges(const Response& l, long double f1, long double f2, long double level) {
+    const long double f0 = std::sqrt(f1 * f2);
+    const long double reach = 1 + 2 * (f2 - f1) / f0;
+    return {edge(l, f0, f1 / reach, level), edge(l, f0, f2 * reach, level)};
+}
+
+}  // namespace laddersim
