@@ -4,6 +4,15 @@
 
 namespace laddersim {
 
+char part_letter(PartKind kind) {
+    switch (kind) {
+    case PartKind::inductor: return 'L';
+    case PartKind::capacitor: return 'C';
+    case PartKind::resistor: return 'R';
+    }
+    return 'R';
+}
+
 std::string format_number(long double v, int significant) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*Lg", significant, v);
@@ -18,19 +27,6 @@ std::vector<std::string> branch_numbers(const Ladder& ladder) {
     return out;
 }
 
-namespace {
-
-char letter(PartKind kind) {
-    switch (kind) {
-    case PartKind::inductor: return 'L';
-    case PartKind::capacitor: return 'C';
-    case PartKind::resistor: return 'R';
-    }
-    return 'R';
-}
-
-}  // namespace
-
 std::vector<std::string> part_names(const Ladder& ladder) {
     std::vector<std::string> out;
     const std::vector<std::string> numbers = branch_numbers(ladder);
@@ -40,28 +36,60 @@ std::vector<std::string> part_names(const Ladder& ladder) {
         const std::string& k = numbers[b];
         const bool series = branch.placement == Placement::series;
         if (n.join == Network::Join::part && n.part.kind != PartKind::resistor) {
-            out.push_back(letter(n.part.kind) + k);
+            out.push_back(part_letter(n.part.kind) + k);
         } else if (resonator_of(n) && (series ? n.join == Network::Join::parallel : n.join == Network::Join::series)) {
             const char* tag = series ? "S" : "A";
-            for_each_part_of(n, [&](const Part& p) { out.push_back(letter(p.kind) + (tag + k)); });
+            for_each_part_of(n, [&](const Part& p) { out.push_back(part_letter(p.kind) + (tag + k)); });
         } else {
             int index = 0;
             for_each_part_of(n, [&](const Part& p) {
-                out.push_back(letter(p.kind) + k + '_' + std::to_string(++index));
+                out.push_back(part_letter(p.kind) + k + '_' + std::to_string(++index));
             });
         }
     }
     return out;
 }
 
+std::string bands_text(const Design& d, int significant) {
+    const FrequencyUnit unit = frequency_unit(d);
+    auto n = [&](long double hz) { return format_number(hz * unit.per_hz, significant); };
+    auto f = [&](long double hz) { return n(hz) + ' ' + unit.name; };
+    if (!d.transform)
+        return std::string("pass band ") + (d.high_pass ? "from " : "to ") + f(d.pass_edge_hz) +
+               ", stop band " + (d.high_pass ? "below " : "from ") + f(d.stop_edge_hz);
+    const Transform& t = *d.transform;
+    const std::vector<long double> pass = transformed_frequencies(t, d.pass_edge_hz);
+    const std::vector<long double> stop = transformed_frequencies(t, d.stop_edge_hz);
+    switch (t.kind) {
+    case TransformKind::high_pass:
+        return "pass band from " + f(pass[0]) + ", stop band below " + f(stop[0]);
+    case TransformKind::band_pass:
+        return "pass band " + n(pass[0]) + " to " + f(pass[1]) + ", stop bands below " + n(stop[0]) +
+               " and from " + f(stop[1]);
+    case TransformKind::band_stop:
+        return "pass bands to " + n(pass[0]) + " and from " + f(pass[1]) + ", stop band " + n(stop[0]) +
+               " to " + f(stop[1]);
+    }
+    return "";
+}
+
 std::string describe(const Design& d) {
+    // The form the ladder has: the report's own, or what a transform made of its low-pass.
+    std::string form = d.high_pass ? "high-pass" : "low-pass";
+    if (d.transform) {
+        switch (d.transform->kind) {
+        case TransformKind::high_pass: form = "high-pass"; break;
+        case TransformKind::band_pass: form = d.coupled ? "coupled band-pass" : "band-pass"; break;
+        case TransformKind::band_stop: form = "band-stop"; break;
+        }
+    }
     std::string s = program_name(d.program);
     switch (d.program) {
-    case Program::cauerdsn: s += d.high_pass ? " elliptic high-pass" : " elliptic low-pass"; break;
-    case Program::eqriplp: s += " equal-ripple low-pass"; break;
-    case Program::bwlp: s += " maximally flat low-pass"; break;
+    case Program::cauerdsn: s += " elliptic "; break;
+    case Program::eqriplp: s += " equal-ripple "; break;
+    case Program::bwlp: s += " maximally flat "; break;
     }
-    s += ", " + std::to_string(part_count(d.ladder)) + " parts, ";
+    s += form + ", " + std::to_string(part_count(d.ladder)) + " parts, ";
     // An even-order equal-ripple ladder asked to be "equal" ends in RL, not R: say so.
     if (!d.ladder.load_r) s += "open at the load end";
     else if (d.ladder.load_r->v == d.ladder.source_r.v) s += "equally terminated";

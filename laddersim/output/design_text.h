@@ -8,6 +8,9 @@
 
 namespace laddersim {
 
+// L, C or R: a part's letter, as netlists and parts lists name it.
+char part_letter(PartKind kind);
+
 // A number in C's %g form to the given significant digits.
 std::string format_number(long double v, int significant);
 
@@ -19,6 +22,10 @@ std::vector<std::string> part_names(const Ladder& ladder);
 
 // The number a branch goes by in the names, in the order of the ladder's branches.
 std::vector<std::string> branch_numbers(const Ladder& ladder);
+
+// "pass band to 10000 Hz, stop band from 20000 Hz", or for a transformed design its bands,
+// in the design's frequency unit, to `significant` digits.
+std::string bands_text(const Design& design, int significant);
 
 // A one-line description of the design, such as "cauerdsn elliptic low-pass, 7 parts, equally
 // terminated".

@@ -1,5 +1,6 @@
 #include "laddersim/output/netlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -122,9 +123,7 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
     std::ostringstream s;
     s << "* lcladder laddersim: design " << number << " (report at line " << d.report_line
       << "), " << describe(d) << "\n"
-      << "* pass band " << (d.high_pass ? "from " : "to ") << value(d.pass_edge_hz * f_shown) << ' '
-      << f_unit << ", stop band " << (d.high_pass ? "below " : "from ")
-      << value(d.stop_edge_hz * f_shown) << ' ' << f_unit << "\n";
+      << "* " << bands_text(d, 10) << "\n";
     if (series_name) s << "* every inductor and capacitor rounded to the nearest " << series_name << " value\n";
     if (!losses.inductor.lossless()) s << quality_text(losses.inductor, "inductors");
     if (!losses.capacitor.lossless()) s << quality_text(losses.capacitor, "capacitors");
@@ -186,7 +185,10 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
     // the AC analysis needs one. A shunt this large moves the response by parts in 1e10.
     s << ".options rshunt=1e13\n";
     const Span span = frequency_span(d);
-    s << ".ac dec 50 " << value(span.lo_hz) << ' ' << value(span.hi_hz) << "\n"
+    // A transformed design's span may be a small part of a decade: it gets 500 points at least.
+    const long double decades = std::log10(span.hi_hz / span.lo_hz);
+    const long double per_decade = d.transform ? std::max(50.0L, std::ceil(500 / decades)) : 50.0L;
+    s << ".ac dec " << value(per_decade) << ' ' << value(span.lo_hz) << ' ' << value(span.hi_hz) << "\n"
       << ".print ac vdb(out) vp(out)\n"
       << ".end\n";
     return s.str();

@@ -48,7 +48,9 @@ struct Shown {
 
 Shown shown_unit(const Figure& f) {
     if (f.unit == "dB") return {"dB", 1};
-    const std::string base = f.unit == "kHz" ? "Hz" : f.unit;
+    // Frequencies come in hertz with a prefix (a report's kHz, a transformed design's MHz).
+    const bool hertz = f.unit.size() >= 2 && f.unit.compare(f.unit.size() - 2, 2, "Hz") == 0;
+    const std::string base = hertz ? "Hz" : f.unit;
     long double v = std::fabs(f.measured);
     if (!std::isfinite(v) || v == 0) v = f.claim ? std::fabs(f.claim->value.v) : 0;
     if (!std::isfinite(v) || v == 0) return {f.unit, f.shown};
@@ -104,30 +106,39 @@ void print_rows(std::ostream& out, const std::vector<Row>& rows) {
 }  // namespace
 
 void print_design_heading(std::ostream& out, const Design& d, int number) {
-    const FrequencyUnit unit = frequency_unit(d);
     out << "design " << number << ": " << describe(d) << "\n";
     out << "  report at line " << d.report_line << "; source " << format_number(d.ladder.source_r.v, 7)
         << " ohm, load "
         << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
         << "\n";
-    out << "  pass band " << (d.high_pass ? "from " : "to ") << format_number(d.pass_edge_hz * unit.per_hz, 7)
-        << ' ' << unit.name << ", stop band " << (d.high_pass ? "below " : "from ")
-        << format_number(d.stop_edge_hz * unit.per_hz, 7) << ' ' << unit.name << "\n\n";
+    out << "  " << bands_text(d, 7) << "\n\n";
 }
 
 void print_figure_table(std::ostream& out, const Design& d, int number,
                         const std::vector<Figure>& figures) {
     print_design_heading(out, d, number);
     for (const Fault& f : negative_parts(d))
-        out << "  Note: the " << f.what << ' ' << format_number(f.value, 5) << " at line " << f.line
-            << " is negative:\n        the ladder cannot be built as printed, and it does not pass.\n";
+        out << "  Note: the " << f.what << ' ' << format_number(f.value, 5)
+            << (d.transform ? " made from the value at line " : " at line ") << f.line
+            << " is negative:\n        the ladder cannot be built" << (d.transform ? "" : " as printed")
+            << ", and it does not pass.\n";
     if (!d.ladder.load_r) {
         const long double peak = -pass_band(Response(d.ladder), bands_of(d)).min_db;
-        if (peak > 1e-6L)
+        if (peak > 1e-6L && !d.transform) {
             out << "  The loss is referred to the open-circuit output at DC; the pass-band peak\n"
                    "  lies "
                 << format_number(peak, 4)
                 << " dB above it, and the 3 dB and FS figures are referred to that peak.\n\n";
+        } else if (peak > 1e-6L) {
+            // A transformed ladder's reference lies where the transform took the low-pass's DC.
+            const TransformKind k = d.transform->kind;
+            out << "  The loss is referred to the open-circuit output "
+                << (k == TransformKind::band_pass   ? "at the centre"
+                    : k == TransformKind::band_stop ? "at DC"
+                                                    : "far above the edge")
+                << ";\n  the pass-band peak lies " << format_number(peak, 4)
+                << " dB above it; the 3 dB and FS figures are\n  referred to that peak.\n\n";
+        }
     }
     std::vector<Row> rows{{"figure", "claimed", "measured", "diff.", "verdict"}};
     for (const Figure& f : figures) {
