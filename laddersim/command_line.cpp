@@ -67,6 +67,54 @@ void check_plot_options(const Options& o) {
         throw UsageError("--from must lie below --to");
 }
 
+// --band-pass and --band-stop take two edges, the lower first.
+TransformRequest band_pair(TransformKind kind, const std::string& option, const std::string& text) {
+    const auto comma = text.find(',');
+    const std::optional<long double> f1 =
+        comma == std::string::npos ? std::nullopt : parse_frequency(std::string_view(text).substr(0, comma));
+    const std::optional<long double> f2 =
+        comma == std::string::npos ? std::nullopt : parse_frequency(std::string_view(text).substr(comma + 1));
+    if (!f1 || !f2)
+        throw UsageError(option + " takes two frequencies F1,F2 in Hz (such as 10.5M,10.9M), not '" + text + "'");
+    if (!(*f1 < *f2)) throw UsageError(option + " takes F1 below F2, not '" + text + "'");
+    return {kind, *f1, *f2, std::nullopt};
+}
+
+// The options of the frequency transforms, kept apart from the others. True when `name` is
+// one of them. --coupled is kept aside until every option is read: it qualifies --band-pass,
+// which may come after it.
+template <class Argument>
+bool transform_option(const std::string& name, Argument argument, Options& o,
+                      std::optional<long double>& coupled) {
+    if (name == "--high-pass" || name == "--band-pass" || name == "--band-stop") {
+        if (o.transform) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
+        const std::string s = argument();
+        if (name == "--high-pass") {
+            const auto f = parse_frequency(s);
+            if (!f) throw UsageError("--high-pass takes a frequency in Hz (such as 10.7M), not '" + s + "'");
+            o.transform = TransformRequest{TransformKind::high_pass, *f, 0, std::nullopt};
+        } else {
+            o.transform = band_pair(name == "--band-pass" ? TransformKind::band_pass : TransformKind::band_stop, name, s);
+        }
+    } else if (name == "--coupled") {
+        const std::string s = argument();
+        std::string_view henrys(s);
+        if (henrys.size() > 1 && henrys.back() == 'H') henrys.remove_suffix(1);
+        coupled = parse_frequency(henrys);
+        if (!coupled) throw UsageError("--coupled takes an inductance in henrys (such as 1u or 470nH), not '" + s + "'");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void check_transform_options(Options& o, const std::optional<long double>& coupled) {
+    if (!coupled) return;
+    if (!o.transform || o.transform->kind != TransformKind::band_pass)
+        throw UsageError("--coupled goes with --band-pass");
+    o.transform->coupled_l_h = coupled;
+}
+
 }  // namespace
 
 const char* const version_text = "laddersim (lcladder) " LCLADDER_VERSION "\n";
@@ -86,6 +134,12 @@ const char* const usage_text =
     "  --csv FILE        write the data behind the plots: loss and delay at each frequency\n"
     "  --from F, --to F  the frequencies the plots cover, in Hz: 200, 10k, 1.5M\n"
     "  --points N        how many frequencies the plots sample, from 2 to 100000 (601)\n"
+    "\n"
+    "  --high-pass F     the high-pass whose pass band starts at F, from the low-pass\n"
+    "  --band-pass F1,F2 the band-pass from F1 to F2, from the low-pass\n"
+    "  --band-stop F1,F2 the band-stop whose pass bands end at F1 and start at F2\n"
+    "  --coupled L       with --band-pass, the narrow-band form of an all-pole low-pass:\n"
+    "                    shunt resonators of inductance L (henrys) coupled by capacitors\n"
     "  -h, --help        show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -103,6 +157,7 @@ const char* const usage_text =
     "  --return-loss     draw the return loss in the plots too\n"
     "  --touchstone FILE write the ladder's S-parameters as a Touchstone .s2p file\n"
     "\n"
+    "Frequencies are in Hz, with an SI suffix if wished: 10.7M, 455k, 2.5G.\n"
     "FILE - reads standard input. With several designs, output FILE names are numbered:\n"
     "out.cir becomes out-1.cir, out-2.cir; the files of a run are written all or none.\n"
     "Exit status: 0 when every figure agrees with its report and every ladder can be built;\n"
@@ -247,6 +302,7 @@ void check_real_parts(RealPartsOptions& o) {
 
 Options parse_command_line(const std::vector<std::string>& args) {
     Options o;
+    std::optional<long double> coupled;
     bool only_files = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
@@ -300,12 +356,14 @@ Options parse_command_line(const std::vector<std::string>& args) {
                 throw UsageError("--design takes a whole number from 1, not '" + s + "'");
             o.design = n;
         } else if (!plot_option(a, argument, o) &&
-                   !real_parts_option(a, argument, attached.has_value(), o.real)) {
+                   !real_parts_option(a, argument, attached.has_value(), o.real) &&
+                   !transform_option(a, argument, o, coupled)) {
             throw UsageError("unknown option '" + args[i] + "'");
         }
     }
     check_plot_options(o);
     check_real_parts(o.real);
+    check_transform_options(o, coupled);
     return o;
 }
 

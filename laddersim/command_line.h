@@ -13,6 +13,7 @@
 #include "laddersim/ladder/losses.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/ladder/tolerance.h"
+#include "laddersim/ladder/transform.h"
 #include "laddersim/output/plot.h"
 
 namespace laddersim {
@@ -34,6 +35,15 @@ struct RealPartsOptions {
     static constexpr int max_trials = 100000;  // a run that ends in minutes on any ladder
 };
 
+// The transform asked for: the edges in hertz (f2 unused by a high-pass), and for the
+// coupled-resonator band-pass the inductance of its resonators.
+struct TransformRequest {
+    TransformKind kind = TransformKind::band_pass;
+    long double f1_hz = 0;
+    long double f2_hz = 0;
+    std::optional<long double> coupled_l_h;
+};
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -48,6 +58,9 @@ struct Options {
     PlotView view;
     std::optional<std::string> csv;
     RealPartsOptions real;
+
+    // A high-pass, band-pass or band-stop made from the report's low-pass.
+    std::optional<TransformRequest> transform;
 };
 
 struct UsageError : std::runtime_error {

@@ -14,11 +14,13 @@
 #include "laddersim/command_line.h"
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/figures.h"
+#include "laddersim/figures/transformed_design.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/csv.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/output_file.h"
+#include "laddersim/output/parts_list.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/output/plot_text.h"
 #include "laddersim/output/real_parts.h"
@@ -105,7 +107,17 @@ int run(int argc, char** argv) {
     const std::string series = o.series ? std::string(series_name(*o.series)) : "";
     const RealPartsOptions& real = o.real;
     for (int n = first; n <= last; ++n) {
-        const Design& d = designs[static_cast<std::size_t>(n - 1)];
+        Design& d = designs[static_cast<std::size_t>(n - 1)];
+        if (o.transform) {
+            const TransformRequest& t = *o.transform;
+            try {
+                d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
+            } catch (const TransformError& e) {
+                std::cerr << "laddersim: design " << n << " (report at line " << d.report_line
+                          << "): " << e.what() << "\n";
+                return bad_input;
+            }
+        }
         if (n != first) out << "\n";
         // A value the engine cannot take: the design is named, and gets no verdict.
         if (const auto faults = simulation_faults(d); !faults.empty()) {
@@ -131,6 +143,7 @@ int run(int argc, char** argv) {
         print_figure_table(out, d, n, figures);
         const Requirement requirement = with_limits(requirement_of(d), real.limits);
         print_requirement(out, d, requirement);
+        if (d.transform) print_transform_report(out, d);
         if (r) {
             print_rounded_table(out, figures, series);
             print_rounded_parts(out, d, *rounding, *o.series, requirement);
