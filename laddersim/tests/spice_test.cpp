@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/figures/transformed_design.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/tests/run.h"
 #include "laddersim/ladder/rounding.h"
@@ -45,14 +47,21 @@ void expect_ngspice_agrees(const Design& d, const Ladder& l, const Losses& losse
     const auto points = listing(r.out);
     ASSERT_GT(points.size(), 50u) << r.out;
     const Response response(l, losses);
+    auto db = [&](long double f) { return 20 * std::log10(std::abs(response.voltage_ratio(f))); };
+    auto phase = [&](long double f) { return std::arg(response.voltage_ratio(f)); };
     for (const Point& p : points) {
         const Complex h = response.voltage_ratio(p.f);
         const long double vdb = 20 * std::log10(std::abs(h));
         if (vdb < -200) continue;  // in a notch both are only rounding
-        // ngspice prints six significant digits.
-        EXPECT_LE(std::fabs(p.vdb - vdb), 1e-5L * std::fabs(vdb) + 1e-4L) << "at " << p.f << " Hz";
+        // ngspice prints six significant digits, and the frequency to seven: on the steep
+        // skirts of a narrow band the response moves within the frequency's last digit.
+        const long double df = 5e-7L * p.f;
+        const long double db_slack = std::fabs(db(p.f + df) - db(p.f - df));
+        const long double phase_slack = std::fabs(std::remainder(phase(p.f + df) - phase(p.f - df), 2 * pi));
+        if (db_slack > 1) continue;  // the floor of a notch: nothing to compare
+        EXPECT_LE(std::fabs(p.vdb - vdb), 1e-5L * std::fabs(vdb) + 1e-4L + db_slack) << "at " << p.f << " Hz";
         const long double dp = std::remainder(p.vp - std::arg(h), 2 * pi);
-        EXPECT_LE(std::fabs(dp), 1e-4L + 1e-5L * std::fabs(p.vp)) << "phase at " << p.f << " Hz";
+        EXPECT_LE(std::fabs(dp), 1e-4L + 1e-5L * std::fabs(p.vp) + phase_slack) << "phase at " << p.f << " Hz";
     }
 }
 
@@ -119,6 +128,31 @@ TEST_F(NetlistInNgspice, FiniteQIsTheSameResistanceInBoth) {
         const std::string text = spice_netlist(d, 1, d.ladder, nullptr, c.losses);
         EXPECT_NE(text.find("of Q "), std::string::npos) << text;
         expect_ngspice_agrees(d, d.ladder, c.losses);
+    }
+}
+
+TEST_F(NetlistInNgspice, AgreesOnTransformedLadders) {
+    // Every network a transform makes: resonators within resonators (an elliptic band-pass and
+    // band-stop), the high-pass's swapped parts, an open load, the coupled form.
+    struct Case {
+        const char* program;
+        const char* typed;
+        TransformKind kind;
+        long double f1, f2;
+        std::optional<long double> coupled;
+    };
+    const Case cases[] = {
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, {}},
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 455e3L, 470e3L, {}},
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::high_pass, 10.7e6L, 0, {}},
+        {EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n2\nq", TransformKind::band_pass, 300, 3400, {}},
+        {EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.typed + " transform " +
+                     std::to_string(static_cast<int>(c.kind)));
+        const Design d = transformed_design(only_design(session(c.program, c.typed)), c.kind, c.f1, c.f2, c.coupled);
+        expect_ngspice_agrees(d, d.ladder);
     }
 }
 
