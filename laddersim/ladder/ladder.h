@@ -42,7 +42,8 @@ enum class Placement { series, shunt };  // in the signal conductor, or across t
 struct Branch {
     Placement placement = Placement::shunt;
     Network network;
-    int position = 0;  // element or section number in the report (0 when made by a transform)
+    int position = 0;  // element or section number in the report; in a ladder a transform
+                       // made, the branch's number in order from the source
     int line = 0;      // session line of the branch's first value
 };
 

@@ -112,9 +112,12 @@ Ladder transformed(const Ladder& lowpass, const Transform& t) {
     out.source_r = lowpass.source_r;
     out.load_r = lowpass.load_r;
     out.open_reference_hz = image_of_dc_hz(t);
+    // Numbered in order from the source, as the parts list and the netlist show them: the
+    // report numbers its capacitors and its sections apart.
     for (const Branch& b : lowpass.branches) {
         Branch nb = b;
         nb.network = image(b.network, t);
+        nb.position = static_cast<int>(out.branches.size()) + 1;
         out.branches.push_back(std::move(nb));
     }
     return out;
