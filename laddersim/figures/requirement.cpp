@@ -24,11 +24,11 @@ std::string frequency(long double hz, const FrequencyUnit& u) {
     return number(hz * u.per_hz) + ' ' + u.name;
 }
 
-// "to 1 kHz", "from 1.5 kHz", "1 kHz to 2 kHz".
+// "to 1 kHz", "from 1.5 kHz", "from 1 kHz to 2 kHz".
 std::string band_text(const Band& b, const FrequencyUnit& unit) {
     if (b.lo_hz <= 0) return "to " + frequency(b.hi_hz, unit);
     if (std::isinf(b.hi_hz)) return "from " + frequency(b.lo_hz, unit);
-    return frequency(b.lo_hz, unit) + " to " + frequency(b.hi_hz, unit);
+    return "from " + frequency(b.lo_hz, unit) + " to " + frequency(b.hi_hz, unit);
 }
 
 std::string bands_text(const std::vector<Band>& bands, const FrequencyUnit& unit) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "laddersim/output/design_text.h"
+#include "laddersim/output/parts_list.h"
 #include "laddersim/output/touchstone.h"
 
 namespace laddersim {
@@ -41,25 +42,43 @@ void print_columns(std::ostream& out, const std::vector<std::vector<std::string>
     }
 }
 
+// A unit symbol after a number ("1.2 kHz", "40 dB") stays on the number's line: a reader
+// and a script both take the two as one quantity.
+bool is_unit_after(const std::string& previous, const std::string& word) {
+    if (previous.empty() || !std::isdigit(static_cast<unsigned char>(previous.back()))) return false;
+    std::string symbol = word;
+    while (!symbol.empty() && std::ispunct(static_cast<unsigned char>(symbol.back()))) symbol.pop_back();
+    for (const char* unit : {"Hz", "kHz", "MHz", "GHz", "dB", "ohm", "kohm", "H", "F", "s"})
+        if (symbol == unit) return true;
+    return false;
+}
+
 // Text wrapped to 78 columns, the first line after `lead`, the rest indented by `indent`.
 void print_wrapped(std::ostream& out, const std::string& lead, const std::string& text,
                    std::size_t indent) {
-    std::istringstream words(text);
-    std::string line = lead, word;
-    bool first = true;
+    // The words, with each unit joined to the number before it.
+    std::istringstream in(text);
+    std::vector<std::string> chunks;
+    std::string previous, word;
+    while (in >> word) {
+        if (!chunks.empty() && is_unit_after(previous, word)) chunks.back() += ' ' + word;
+        else chunks.push_back(word);
+        previous = word;
+    }
+    std::string line = lead;
     // The lead ends in a blank when words follow it on its line.
     if (!line.empty() && line.back() == ' ') line.pop_back();
-    bool after_lead = !line.empty();
-    while (words >> word) {
-        if (!first && line.size() + 1 + word.size() > 78) {
+    bool at_line_start = line.empty(), line_has_words = false;
+    for (const std::string& chunk : chunks) {
+        if (line_has_words && line.size() + 1 + chunk.size() > 78) {
             out << line << "\n";
             line = std::string(indent, ' ');
-            first = true;
+            at_line_start = true;
         }
-        if (!first || after_lead) line += ' ';
-        line += word;
-        first = false;
-        after_lead = false;
+        if (!at_line_start) line += ' ';
+        line += chunk;
+        at_line_start = false;
+        line_has_words = true;
     }
     out << line << "\n";
 }
@@ -124,15 +143,15 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
     std::vector<std::vector<std::string>> rows{{"part", "line", "printed", s, "change"}};
     for (const RoundedPart& p : r.parts) {
         if (p.index >= names.size()) continue;
-        const char* unit = p.exact.kind == PartKind::inductor ? " H" : " F";
+        const char* unit = p.exact.kind == PartKind::inductor ? "H" : "F";
         // A negative value has no standard value to buy: it stays as printed, and says so.
         if (!(p.exact.value.v > 0)) {
-            rows.push_back({names[p.index], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
+            rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
                             "-", "cannot be built"});
             continue;
         }
-        rows.push_back({names[p.index], std::to_string(p.exact.line), format_number(p.exact.value.v, 5) + unit,
-                        format_number(p.rounded.value.v, 3) + unit,
+        rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
+                        engineering(p.rounded.value.v, unit, 3),
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
     }
     print_columns(out, rows);
@@ -208,12 +227,12 @@ void print_sensitivity(std::ostream& out, const Design& d,
     const std::vector<std::string> names = part_names(d.ladder);
     std::vector<std::vector<std::string>> rows{{"part", "line", "value", "ripple, dB", "stop-band min, dB", "may drift"}};
     for (const PartSensitivity& s : parts) {
-        const char* unit = s.part.kind == PartKind::inductor ? " H" : " F";
+        const char* unit = s.part.kind == PartKind::inductor ? "H" : "F";
         std::string drift = "-";
         if (s.drift_percent) drift = *s.drift_percent >= 100 ? ">100%" : format_number(*s.drift_percent, 2) + "%";
         rows.push_back({s.index < names.size() ? names[s.index] : "?",
                         s.index < lines.size() && lines[s.index] ? std::to_string(lines[s.index]) : "-",
-                        format_number(s.part.value.v, 5) + unit, signed_number(s.ripple_db, 2),
+                        engineering(s.part.value.v, unit, 5), signed_number(s.ripple_db, 2),
                         signed_number(s.stop_min_db, 3), drift});
     }
     print_columns(out, rows);

@@ -41,7 +41,10 @@ TEST_F(RealParts, YieldIsOneLineAndTheSameSeedRepeatsIt) {
     ASSERT_NE(at, std::string::npos) << a.out;
     const std::string line = a.out.substr(at + 1, a.out.find('\n', at + 1) - at - 1);
     EXPECT_NE(line.find("% of 200 trials meet the requirement"), std::string::npos) << line;
-    EXPECT_NE(a.out.find("ripple at most 1.5 dB to 1 kHz, loss at least 40 dB from 1.2"), std::string::npos);
+    // A number keeps its unit on its line when the requirement wraps.
+    EXPECT_NE(a.out.find("ripple at most 1.5 dB to 1 kHz, loss at least 40 dB from\n    1.2 kHz"),
+              std::string::npos)
+        << a.out;
     EXPECT_NE(a.out.find("(your limits)"), std::string::npos);
     EXPECT_EQ(with(options + " --seed 3").out, a.out);
     EXPECT_NE(with(options + " --seed 4").out, a.out);
@@ -67,7 +70,7 @@ TEST_F(RealParts, SensitivityNamesEveryPartOnce) {
 TEST_F(RealParts, SeriesListsThePartsToBuyAndWhereThePolesGo) {
     const test::Run r = with("--series E24");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("  LS3   39    0.079517 H    0.075 H    -5.7%"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  LS3   39    79.517 mH  75 mH   -5.7%"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("pole of section 3: 1.21649 kHz -> 1.23902 kHz (+1.9%)"), std::string::npos);
     const test::Run e12 = with("--series E12");
     EXPECT_NE(e12.out.find("pole of section 3: 1.21649 kHz -> 1.18496 kHz (-2.6%), out of the stop band"),
