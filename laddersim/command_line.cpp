@@ -37,6 +37,12 @@ std::optional<long double> parse_frequency(std::string_view text) {
 
 namespace {
 
+// An option that is only there or not: `--plot=x` is a mistake, not a value.
+void set_flag(bool& flag, const std::string& name, bool attached) {
+    if (attached) throw UsageError(name + " takes no argument");
+    flag = true;
+}
+
 // The options of the plots' view and of their data, kept apart from the others. True when
 // `name` is one of them.
 template <class Argument>
@@ -286,11 +292,9 @@ bool real_parts_option(const std::string& name, const std::function<std::string(
     } else if (name == "--slack") {
         o.limits.slack_db = take("a slack in dB from 0", [](const std::string& s) { return decibels(s, true); });
     } else if (name == "--sensitivity") {
-        if (attached) throw UsageError("--sensitivity takes no argument");
-        o.sensitivity = true;
+        set_flag(o.sensitivity, name, attached);
     } else if (name == "--return-loss") {
-        if (attached) throw UsageError("--return-loss takes no argument");
-        o.return_loss = true;
+        set_flag(o.return_loss, name, attached);
     } else if (name == "--touchstone") {
         o.touchstone = argument();
         if (o.touchstone->empty()) throw UsageError("--touchstone needs a file name");
@@ -336,11 +340,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
         if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "--version") {
-            if (attached) throw UsageError("--version takes no argument");
-            o.version = true;
+            set_flag(o.version, a, attached.has_value());
         } else if (a == "--plot") {
-            if (attached) throw UsageError("--plot takes no argument");
-            o.plot = true;
+            set_flag(o.plot, a, attached.has_value());
         } else if (a == "--svg") {
             o.svg = argument();
             if (o.svg->empty()) throw UsageError("--svg needs a file name");

@@ -15,14 +15,9 @@ namespace {
 using test::read_file;
 using test::run;
 using test::session;
+using test::laddersim;
 using test::TempDir;
 
-std::string laddersim(const std::string& args) {
-    std::string c = "'";
-    c += LADDERSIM_PROGRAM;
-    c += "' ";
-    return c + args;
-}
 
 class RealParts : public testing::Test {
 protected:

@@ -15,11 +15,9 @@ namespace {
 using test::read_file;
 using test::run;
 using test::session;
+using test::laddersim;
 using test::TempDir;
 
-std::string laddersim(const std::string& args) {
-    return std::string("'") + LADDERSIM_PROGRAM + "' " + args;
-}
 
 // Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
 std::string quoted(const std::string& s) {

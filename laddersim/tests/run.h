@@ -54,6 +54,13 @@ inline Run run(const std::string& command) {
     return r;
 }
 
+#ifdef LADDERSIM_PROGRAM
+// The built laddersim with these arguments, as a shell command.
+inline std::string laddersim(const std::string& args) {
+    return std::string("'") + LADDERSIM_PROGRAM + "' " + args;
+}
+#endif
+
 // A ladder program's whole session for the typed replies.
 inline std::string session(const char* program, const std::string& typed) {
     TempDir dir;

@@ -22,6 +22,7 @@ namespace {
 using test::read_file;
 using test::run;
 using test::session;
+using test::laddersim;
 using test::TempDir;
 
 Design only_design(const std::string& text) {
@@ -217,13 +218,6 @@ TEST(CoupledForm, PassBandLiesWhereTheTableSays) {
 }
 
 // ---------------------------------------------------------------- as a user runs it
-
-std::string laddersim(const std::string& args) {
-    std::string command = "'";
-    command += LADDERSIM_PROGRAM;
-    command += "' ";
-    return command + args;
-}
 
 TEST(TransformRun, BandPassOfAPipedDesignWithItsPlotAndNetlist) {
     TempDir dir;
