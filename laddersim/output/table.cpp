@@ -128,7 +128,8 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
             out << "  The loss is referred to the open-circuit output at DC; the pass-band peak\n"
                    "  lies "
                 << format_number(peak, 4)
-                << " dB above it, and the 3 dB and FS figures are referred to that peak.\n\n";
+                << " dB above it, and the 3 dB and FS figures are referred to\n"
+                   "  that peak.\n\n";
         } else if (peak > 1e-6L) {
             // A transformed ladder's reference lies where the transform took the low-pass's DC.
             const TransformKind k = d.transform->kind;
