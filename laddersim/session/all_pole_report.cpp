@@ -59,7 +59,6 @@ Design read_all_pole_report(Lines& in, Dialogue& dialogue) {
         Branch b;
         b.placement = c ? Placement::shunt : Placement::series;
         b.network = c ? capacitor(*c, in.number()) : inductor(*li, in.number());
-        if (b.network.part.value.v == 0) in.fail("a part value of 0");
         b.position = ++parts;
         b.line = in.number();
         d.ladder.branches.push_back(b);

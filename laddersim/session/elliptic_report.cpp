@@ -116,7 +116,8 @@ Design read_elliptic_report(Lines& in, Dialogue& dialogue, bool high_pass) {
         in.fail("the ladder report is incomplete: its parts do not match the number of zeros");
     for (const Branch& b : d.ladder.branches)
         for_each_part_of(b.network, [&](const Part& p) {
-            if (p.value.v == 0)
+            // A part the report never printed; a printed 0 is a value, judged with the others.
+            if (p.line == 0)
                 throw InputError(b.line, "a section or capacitor without its inductance or capacitance");
         });
     for (int k = 1; k <= sections; ++k)

@@ -193,6 +193,12 @@ TEST(CommandLine, StatusTellsPassFromNotBuildableFromBadInput) {
     std::string huge = good;
     const auto c = huge.find("C= ", huge.find("****C****"));
     huge.replace(c + 3, huge.find(' ', c + 4) - (c + 3), "1D+308");
+    // A printed 0 is a value like any other: named by its line, not taken for a missing part.
+    std::string zero = good;
+    zero.replace(c + 3, zero.find(' ', c + 4) - (c + 3), "0.00000D+00");
+    std::string zero_all_pole = session(EQRIPLP_PROGRAM, "1000\n.5\nN\n40\n2000\n50\n1\nq");
+    const auto l = zero_all_pole.find("L=");
+    zero_all_pole.replace(l + 2, zero_all_pole.find('(', l) - (l + 2), "0.00000E+00");
     const struct {
         const char* what;
         std::string text;
@@ -202,6 +208,8 @@ TEST(CommandLine, StatusTellsPassFromNotBuildableFromBadInput) {
         {"a ladder that passes", good, 0, "agrees"},
         {"a negative part", negative, 1, "is negative:"},
         {"a part out of range", huge, 2, "1e+308 at line"},
+        {"a zero part of a section ladder", zero, 2, "the capacitance 0 at line 27 is zero; no verdict"},
+        {"a zero part of an all-pole ladder", zero_all_pole, 2, "the inductance 0 at line 26 is zero; no verdict"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
