@@ -117,11 +117,13 @@ void print_design_heading(std::ostream& out, const Design& d, int number) {
 void print_figure_table(std::ostream& out, const Design& d, int number,
                         const std::vector<Figure>& figures) {
     print_design_heading(out, d, number);
-    for (const Fault& f : negative_parts(d))
+    const std::vector<Fault> negative = negative_parts(d);
+    for (const Fault& f : negative)
         out << "  Note: the " << f.what << ' ' << format_number(f.value, 5)
             << (d.transform ? " made from the value at line " : " at line ") << f.line
             << " is negative:\n        the ladder cannot be built" << (d.transform ? "" : " as printed")
             << ", and it does not pass.\n";
+    if (!negative.empty()) out << "\n";
     if (!d.ladder.load_r) {
         const long double peak = -pass_band(Response(d.ladder), bands_of(d)).min_db;
         if (peak > 1e-6L && !d.transform) {
