@@ -67,16 +67,23 @@ Extremum refine(F f, long double a, long double fa, long double b, long double f
 // The extremum of f over samples at xs: the few most extreme local extrema among the
 // samples are refined. Equal-ripple peaks sample alike, so the true extreme one lies among
 // the best few, or differs from them by less than the search resolves.
+// The samples no neighbour exceeds (maximum) or undercuts, the ends counted.
+std::vector<std::size_t> local_extrema(const std::vector<long double>& ys, bool maximum) {
+    const long double sign = maximum ? 1.0L : -1.0L;
+    std::vector<std::size_t> local;
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+        const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
+        const bool right = k + 1 == ys.size() || sign * ys[k] >= sign * ys[k + 1];
+        if (left && right) local.push_back(k);
+    }
+    return local;
+}
+
 template <class F>
 Extremum extremum(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
                   bool maximum) {
     const long double sign = maximum ? 1.0L : -1.0L;
-    std::vector<std::size_t> local;
-    for (std::size_t k = 0; k < xs.size(); ++k) {
-        const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
-        const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
-        if (left && right) local.push_back(k);
-    }
+    std::vector<std::size_t> local = local_extrema(ys, maximum);
     constexpr std::size_t refined = 3;
     const std::size_t keep = std::min(refined, local.size());
     std::partial_sort(local.begin(), local.begin() + static_cast<std::ptrdiff_t>(keep), local.end(),
@@ -96,17 +103,46 @@ struct PassExtremes {
 };
 
 // The extremes of a function of frequency over a pass band, sampled at `hz` (m + 1 samples,
-// even in t).
+// even in t). With seeds, only the samples around the peaks and dips climbed to from them
+// are taken, and the ends: between a peak and the next dip the loss only falls, so the
+// samples there hold no extremum. Where the climbs do not keep the seeds' order, the
+// response has not the nominal's shape, and every sample is taken.
 template <class F>
-PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>& hz) {
+PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>& hz,
+                           const std::vector<PassSeed>& seeds = {}) {
     auto loss = [&](long double t) { return of_f(pass_frequency(b, t)); };
     const std::size_t m = hz.size() - 1;
-    std::vector<long double> ts(m + 1), ys(m + 1);
-    for (std::size_t k = 0; k <= m; ++k) {
-        ts[k] = static_cast<long double>(k) / static_cast<long double>(m);
-        ys[k] = of_f(hz[k]);
+    auto t_of = [m](std::size_t k) { return static_cast<long double>(k) / static_cast<long double>(m); };
+    std::vector<long double> ys(m + 1);
+    std::vector<char> taken(m + 1, 0);
+    auto at = [&](std::size_t k) {
+        if (!taken[k]) {
+            ys[k] = of_f(hz[k]);
+            taken[k] = 1;
+        }
+        return ys[k];
+    };
+    bool in_order = !seeds.empty();
+    std::size_t last = 0;
+    for (const PassSeed& s : seeds) {
+        const long double sign = s.peak ? 1.0L : -1.0L;
+        std::size_t k = s.at;
+        while (k > 0 && sign * at(k - 1) > sign * at(k)) --k;
+        if (k == s.at)
+            while (k < m && sign * at(k + 1) > sign * at(k)) ++k;
+        if (k < last) {
+            in_order = false;
+            break;
+        }
+        last = k;
     }
-    return {extremum(loss, ts, ys, true).value, extremum(loss, ts, ys, false).value};
+    std::vector<long double> ts, vs;
+    for (std::size_t k = 0; k <= m; ++k) {
+        if (in_order && !taken[k] && k != 0 && k != m) continue;
+        ts.push_back(t_of(k));
+        vs.push_back(at(k));
+    }
+    return {extremum(loss, ts, vs, true).value, extremum(loss, ts, vs, false).value};
 }
 
 // The least loss over a stop band, between the resonances that split it.
@@ -178,6 +214,19 @@ Search search_for(const Ladder& ladder, const Requirement& req) {
     return s;
 }
 
+void seed_pass_bands(Search& search, const Response& nominal, const Requirement& req) {
+    search.pass_seeds.clear();
+    for (std::size_t b = 0; b < req.pass.size() && b < search.pass_hz.size(); ++b) {
+        std::vector<long double> ys;
+        for (long double f : search.pass_hz[b]) ys.push_back(bounded_loss_db(nominal, f));
+        std::vector<PassSeed> seeds;
+        for (std::size_t k : local_extrema(ys, true)) seeds.push_back({k, true});
+        for (std::size_t k : local_extrema(ys, false)) seeds.push_back({k, false});
+        std::sort(seeds.begin(), seeds.end(), [](const PassSeed& x, const PassSeed& y) { return x.at < y.at; });
+        search.pass_seeds.push_back(std::move(seeds));
+    }
+}
+
 bool meets(const Requirement& r, long double ripple_db, long double stop_min_db) {
     return ripple_db <= r.ripple_max_db + r.slack_db && stop_min_db >= r.stop_min_db - r.slack_db;
 }
@@ -186,7 +235,9 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
     PassExtremes p;
     for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
         const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
-                                             req.pass[k], search.pass_hz[k]);
+                                             req.pass[k], search.pass_hz[k],
+                                             k < search.pass_seeds.size() ? search.pass_seeds[k]
+                                                                          : std::vector<PassSeed>{});
         p.max_db = std::max(p.max_db, e.max_db);
         p.min_db = std::min(p.min_db, e.min_db);
     }

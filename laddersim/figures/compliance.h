@@ -27,11 +27,24 @@ std::vector<long double> resonances_hz(const Ladder& ladder);
 
 // How a ladder is searched: fixed per ladder shape and requirement, so that the trials of a
 // tolerance run share it.
+struct PassSeed {
+    std::size_t at;  // the sample
+    bool peak;       // a peak, else a dip
+};
 struct Search {
     std::vector<std::vector<long double>> pass_hz;  // the samples across each pass band
     std::vector<long double> resonances_hz;
+    // Where a nominal ladder's samples of each pass band peak and dip (indices into pass_hz),
+    // when the search of a ladder near it starts from there; empty: every sample is taken.
+    std::vector<std::vector<PassSeed>> pass_seeds;
 };
 Search search_for(const Ladder& ladder, const Requirement& requirement);
+
+// Seeds the pass-band searches of ladders near `nominal` (trials of its parts) with the
+// nominal's own peaks and dips: a trial's ripples lie near them, so each is found by climbing
+// the trial's samples from there, and the samples between are not taken. A trial whose peaks
+// and dips do not follow the nominal's in order has all its samples taken.
+void seed_pass_bands(Search& search, const Response& nominal, const Requirement& requirement);
 
 Compliance compliance(const Response& response, const Requirement& requirement,
                       const Search& search);

@@ -32,6 +32,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
     // The ladder's shape is the same in every trial; its resonances move a little, and the
     // searches find the dips between them wherever they lie.
     Search search = search_for(nominal, req);
+    seed_pass_bands(search, Response(nominal, run.losses), req);
     Random random(run.seed);
     std::vector<long double> ripples, stops;
     ripples.reserve(static_cast<std::size_t>(run.trials));

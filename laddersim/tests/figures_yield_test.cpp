@@ -71,12 +71,18 @@ TEST(Compliance, TheSearchesFindWhatDenseSweepsFind) {
             const Losses losses = trial >= 4 ? Losses{{80}, {400}} : Losses{};
             SCOPED_TRACE(typed.substr(0, 8) + " trial " + std::to_string(trial));
             const Dense d = dense(l, losses, h.requirement);
-            const Compliance c = compliance(l, losses, h.requirement);
-            // A sweep only finds less ripple and a deeper stop band than the extremes it
-            // misses between its points.
-            EXPECT_NEAR(static_cast<double>(c.ripple_db), static_cast<double>(d.ripple_db),
-                        static_cast<double>(2e-3L + 2e-3L * d.ripple_db));
-            EXPECT_NEAR(static_cast<double>(c.stop_min_db), static_cast<double>(d.stop_min_db), 0.02);
+            // The ladder's own search, and a trial's: started from the nominal's peaks and dips.
+            Search seeded = search_for(h.ladder, h.requirement);
+            seed_pass_bands(seeded, Response(h.ladder, losses), h.requirement);
+            seeded.resonances_hz = resonances_hz(l);
+            for (const Compliance& c : {compliance(l, losses, h.requirement),
+                                        compliance(Response(l, losses), h.requirement, seeded)}) {
+                // A sweep only finds less ripple and a deeper stop band than the extremes it
+                // misses between its points.
+                EXPECT_NEAR(static_cast<double>(c.ripple_db), static_cast<double>(d.ripple_db),
+                            static_cast<double>(2e-3L + 2e-3L * d.ripple_db));
+                EXPECT_NEAR(static_cast<double>(c.stop_min_db), static_cast<double>(d.stop_min_db), 0.02);
+            }
         }
     }
 }
