@@ -64,9 +64,6 @@ Extremum refine(F f, long double a, long double fa, long double b, long double f
     return {b, sign * fb};
 }
 
-// The extremum of f over samples at xs: the few most extreme local extrema among the
-// samples are refined. Equal-ripple peaks sample alike, so the true extreme one lies among
-// the best few, or differs from them by less than the search resolves.
 // The samples no neighbour exceeds (maximum) or undercuts, the ends counted.
 std::vector<std::size_t> local_extrema(const std::vector<long double>& ys, bool maximum) {
     const long double sign = maximum ? 1.0L : -1.0L;
@@ -79,6 +76,9 @@ std::vector<std::size_t> local_extrema(const std::vector<long double>& ys, bool 
     return local;
 }
 
+// The extremum of f over samples at xs: the few most extreme local extrema among the
+// samples are refined. Equal-ripple peaks sample alike, so the true extreme one lies among
+// the best few, or differs from them by less than the search resolves.
 template <class F>
 Extremum extremum(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
                   bool maximum) {
