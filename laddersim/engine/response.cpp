@@ -147,6 +147,7 @@ Response::Response(const Ladder& ladder, const Losses& losses)
             s.last = static_cast<std::uint32_t>(steps_.size());
         }
         stages_.push_back(s);
+        closed_only_ = closed_only_ && s.form != Stage::Form::network;
     }
     // Only an open load needs the reference, taken where its ladder passes everything.
     if (!has_load_)
@@ -201,6 +202,29 @@ Response::Chain Response::chain(long double w) const {
     // memory, the extended values pass from stage to stage without a store and a reload.
     long double vr = 1, vi = 0, ir = has_load_ ? 1.0L / rl_ : 0, ii = 0;
     long double dvr = 0, dvi = 0, dir = 0, dii = 0;
+    if constexpr (!with_derivative) {
+        if (closed_only_ && stages_.size() <= closed_ahead) {
+            // Every X first: the divisions do not depend on one another, so they overlap,
+            // and the chain that follows is only products and sums.
+            long double xs[closed_ahead];
+            const std::size_t n = stages_.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                long double dx = 0;
+                if (!closed_form(stages_[k], w, xs[k], dx)) return Chain{{}, {}, {}, {}, true};
+            }
+            for (std::size_t k = n; k-- > 0;) {
+                const long double x = xs[k];
+                if (stages_[k].series) {
+                    vr -= x * ii;
+                    vi += x * ir;
+                } else {
+                    ir -= x * vi;
+                    ii += x * vr;
+                }
+            }
+            return Chain{{vr, vi}, {}, {ir, ii}, {}, false};
+        }
+    }
     for (auto s = stages_.rbegin(); s != stages_.rend(); ++s) {
         // In the conductor the branch adds Z times the current to the voltage; across the
         // rails Y times the voltage to the current. j x times a complex number is a swap and

@@ -87,6 +87,8 @@ private:
 
     std::vector<Step> steps_;
     std::vector<Stage> stages_;  // source to load
+    bool closed_only_ = true;    // every stage in closed form
+    static constexpr std::size_t closed_ahead = 64;  // the longest such chain taken in two passes
     std::uint32_t depth_ = 0;    // the deepest stack a branch's steps build
     long double rs_ = 0, rl_ = 0;
     bool has_load_ = false;
