@@ -7,6 +7,23 @@
 
 namespace laddersim {
 
+namespace {
+
+// A number, the whole text, by the rules of a frequency: digits, a point and an exponent only
+// (no sign, no blank, no hexadecimal, no inf or nan), and finite.
+std::optional<long double> plain_number(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return std::nullopt;
+    long double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
 std::optional<long double> parse_frequency(std::string_view text) {
     if (text.size() >= 2 && text.substr(text.size() - 2) == "Hz") text.remove_suffix(2);
     struct Suffix {
@@ -22,15 +39,9 @@ std::optional<long double> parse_frequency(std::string_view text) {
             text.remove_suffix(s.symbol.size());
             break;
         }
-    // Digits, a point and an exponent only: no sign, no blank, no hexadecimal, no inf or nan.
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
-        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
-        return std::nullopt;
-    long double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    v *= factor;
+    const std::optional<long double> number = plain_number(text);
+    if (!number) return std::nullopt;
+    const long double v = *number * factor;
     if (!std::isfinite(v) || !(v > 0) || !std::isnormal(v)) return std::nullopt;
     return v;
 }
@@ -181,19 +192,6 @@ const char* const usage_text =
 // ---------------------------------------------------------------- real parts
 
 namespace {
-
-// A number, the whole text, by the rules of a frequency: digits, a point and an exponent only
-// (no sign, no blank, no hexadecimal, no inf or nan), and finite.
-std::optional<long double> plain_number(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
-        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
-        return std::nullopt;
-    long double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 
 // "80" or "80@1k": a Q, constant or given at a frequency.
 std::optional<Quality> quality(std::string_view text) {
