@@ -263,10 +263,9 @@ TEST(ResponsePlot, MaskSitsAtTheEdgesAndTheLimits) {
 class Rendered : public testing::Test {
 protected:
     void SetUp() override {
-        if (run("command -v rsvg-convert >/dev/null 2>&1").status == 0) return;
-        const char* missing = "rsvg-convert is not installed (Debian package librsvg2-bin)";
-        if (std::getenv("CI")) FAIL() << missing;
-        GTEST_SKIP() << missing << ": the pictures are not rendered";
+        LADDERSIM_NEEDS_TOOL(test::have_command("rsvg-convert"),
+                             "rsvg-convert is not installed (Debian package librsvg2-bin)",
+                             "the pictures are not rendered");
     }
 };
 

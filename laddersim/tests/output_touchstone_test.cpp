@@ -72,10 +72,8 @@ Ladder ladder_of_session(const char* program, const std::string& typed) {
 }
 
 TEST(Touchstone, ScikitRfReadsLaddersimsOwnS21AndS11) {
-    if (!have_scikit_rf()) {
-        if (std::getenv("CI")) FAIL() << "scikit-rf is missing under CI";
-        GTEST_SKIP() << "scikit-rf is not installed";
-    }
+    LADDERSIM_NEEDS_TOOL(have_scikit_rf(), "scikit-rf is not installed (Debian package python3-scikit-rf)",
+                         "the Touchstone files are not read back");
     struct Case {
         const char* name;
         Ladder ladder;

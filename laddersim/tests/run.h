@@ -54,6 +54,20 @@ inline Run run(const std::string& command) {
     return r;
 }
 
+// A test that needs an outside tool: CI installs it, so there it must run; on a machine
+// without it the test is skipped, saying what to install and what goes unchecked.
+#define LADDERSIM_NEEDS_TOOL(present, missing, unchecked)            \
+    do {                                                              \
+        if (present) break;                                           \
+        if (std::getenv("CI")) FAIL() << (missing);                   \
+        GTEST_SKIP() << (missing) << ": " << (unchecked);             \
+    } while (0)
+
+// Whether the shell finds a command.
+inline bool have_command(const std::string& name) {
+    return run("command -v " + name + " >/dev/null 2>&1").status == 0;
+}
+
 #ifdef LADDERSIM_PROGRAM
 // The built laddersim with these arguments, as a shell command.
 inline std::string laddersim(const std::string& args) {

@@ -77,10 +77,8 @@ Design only_design(const std::string& text) {
 class NetlistInNgspice : public testing::Test {
 protected:
     void SetUp() override {
-        if (run("command -v ngspice >/dev/null 2>&1").status == 0) return;
-        const char* missing = "ngspice is not installed (Debian package ngspice)";
-        if (std::getenv("CI")) FAIL() << missing;
-        GTEST_SKIP() << missing << ": the netlists are not checked";
+        LADDERSIM_NEEDS_TOOL(test::have_command("ngspice"), "ngspice is not installed (Debian package ngspice)",
+                             "the netlists are not checked");
     }
 };
 
