@@ -48,6 +48,15 @@ std::optional<long double> parse_frequency(std::string_view text) {
 
 namespace {
 
+// An option's argument as `parse` reads it; one it refuses is named in the message.
+template <class Argument, class Parse>
+auto take(const std::string& name, Argument& argument, const char* what, Parse parse) {
+    const std::string s = argument();
+    auto v = parse(s);
+    if (!v) throw UsageError(name + " takes " + what + ", not '" + s + "'");
+    return *v;
+}
+
 // An option that is only there or not: `--plot=x` is a mistake, not a value.
 void set_flag(bool& flag, const std::string& name, bool attached) {
     if (attached) throw UsageError(name + " takes no argument");
@@ -62,17 +71,16 @@ bool plot_option(const std::string& name, Argument argument, Options& o) {
         o.csv = argument();
         if (o.csv->empty()) throw UsageError("--csv needs a file name");
     } else if (name == "--from" || name == "--to") {
-        const std::string s = argument();
-        const auto f = parse_frequency(s);
-        if (!f) throw UsageError(name + " takes a frequency such as 200, 10k or 1.5M, not '" + s + "'");
-        (name == "--from" ? o.view.from_hz : o.view.to_hz) = *f;
+        (name == "--from" ? o.view.from_hz : o.view.to_hz) =
+            take(name, argument, "a frequency such as 200, 10k or 1.5M", parse_frequency);
     } else if (name == "--points") {
-        const std::string s = argument();
-        int n = 0;
-        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (s.empty() || error != std::errc() || end != s.data() + s.size() || n < 2 || n > 100000)
-            throw UsageError("--points takes a whole number from 2 to 100000, not '" + s + "'");
-        o.view.points = n;
+        o.view.points = take(name, argument, "a whole number from 2 to 100000", [](const std::string& s) {
+            int n = 0;
+            const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+            return s.empty() || error != std::errc() || end != s.data() + s.size() || n < 2 || n > 100000
+                       ? std::nullopt
+                       : std::optional<int>(n);
+        });
     } else {
         return false;
     }
@@ -105,20 +113,19 @@ bool transform_option(const std::string& name, Argument argument, Options& o,
                       std::optional<long double>& coupled) {
     if (name == "--high-pass" || name == "--band-pass" || name == "--band-stop") {
         if (o.transform) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
-        const std::string s = argument();
         if (name == "--high-pass") {
-            const auto f = parse_frequency(s);
-            if (!f) throw UsageError("--high-pass takes a frequency in Hz (such as 10.7M), not '" + s + "'");
-            o.transform = TransformRequest{TransformKind::high_pass, *f, 0, std::nullopt};
+            const long double f = take(name, argument, "a frequency in Hz (such as 10.7M)", parse_frequency);
+            o.transform = TransformRequest{TransformKind::high_pass, f, 0, std::nullopt};
         } else {
-            o.transform = band_pair(name == "--band-pass" ? TransformKind::band_pass : TransformKind::band_stop, name, s);
+            o.transform = band_pair(name == "--band-pass" ? TransformKind::band_pass : TransformKind::band_stop, name,
+                                    argument());
         }
     } else if (name == "--coupled") {
-        const std::string s = argument();
-        std::string_view henrys(s);
-        if (henrys.size() > 1 && henrys.back() == 'H') henrys.remove_suffix(1);
-        coupled = parse_frequency(henrys);
-        if (!coupled) throw UsageError("--coupled takes an inductance in henrys (such as 1u or 470nH), not '" + s + "'");
+        coupled = take(name, argument, "an inductance in henrys (such as 1u or 470nH)", [](const std::string& s) {
+            std::string_view henrys(s);
+            if (henrys.size() > 1 && henrys.back() == 'H') henrys.remove_suffix(1);
+            return parse_frequency(henrys);
+        });
     } else {
         return false;
     }
@@ -249,12 +256,7 @@ std::optional<long double> decibels(std::string_view text, bool zero_too) {
 
 bool real_parts_option(const std::string& name, const std::function<std::string()>& argument,
                        bool attached, RealPartsOptions& o) {
-    auto take = [&](const char* what, auto parse) {
-        const std::string s = argument();
-        auto v = parse(s);
-        if (!v) throw UsageError(name + " takes " + what + ", not '" + s + "'");
-        return *v;
-    };
+    auto take = [&](const char* what, auto parse) { return laddersim::take(name, argument, what, parse); };
     if (name == "--q-inductor" || name == "--q-capacitor") {
         const Quality q = take("a Q above 0, or Q@F for a Q at frequency F (80@1k)", quality);
         (name == "--q-inductor" ? o.losses.inductor : o.losses.capacitor) = q;
