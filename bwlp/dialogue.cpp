@@ -15,9 +15,9 @@ namespace bwlp {
 
 using console::ask_number;
 using console::end_line;
+using console::print_blank_lines;
 using console::print_text;
 using console::same_line;
-using lowpass::blank_lines;
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace {
 constexpr float fixed_Amax = 3;
 
 void print_banner() {
-    blank_lines(2);
+    print_blank_lines(2);
     print_text("THIS PROGRAM DETERMINES ALL THE NECESSARY PARAMETERS TO DESIGN", end_line);
     print_text("EQUAL OR EXTREME TERMINATION BUTTERWORTH LOWPASS FILTERS", end_line);
     print_text("A DESIGN TOOL OF THE LCLADDER PROJECT", end_line);
@@ -65,7 +65,7 @@ void ask_termination(DesignState& s) {
 
 // One design, from the design start to the key wait; returning goes back to the start.
 void design(DesignState& s) {
-    blank_lines(2);
+    print_blank_lines(2);
     print_text(lowpass::texts::bwlp_pass_band_prompt, same_line);
     ask_number("", s.FC);
     if (s.FC <= 0) return;

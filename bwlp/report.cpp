@@ -16,11 +16,11 @@ const lowpass::LadderDrawing drawing{" "};
 }  // namespace
 
 void print_report(const DesignState& s, Ladder ladder) {
-    lowpass::blank_lines(1);
+    console::print_blank_lines(1);
     lowpass::print_delay_line(s.TD);
-    lowpass::blank_lines(2);
+    console::print_blank_lines(2);
     console::print_text(lowpass::texts::bwlp_title, console::end_line);
-    lowpass::blank_lines(2);
+    console::print_blank_lines(2);
     drawing.ladder(s.R, ladder, s.N, s.L, s.C, s.R);
 }
 

@@ -99,10 +99,6 @@ void print_high_pass_ladder(const DesignState& s, int nz) {
     }
 }
 
-void print_blank_lines(int count) {
-    for (int line = 1; line <= count; ++line) print_text("", console::end_line);
-}
-
 // With F0 in kHz, 0.0005/PI = 1/(2*pi*1000): S is the reciprocal of the geometric-mean
 // angular frequency in rad/s. The constant is the single value of 0.0005.
 void set_scales(DesignState& s) {
@@ -153,10 +149,10 @@ void print_ladder_report(DesignState& s) {
     // The scales are set before the title is printed and the elements scaled after it: a
     // scale that cannot be stored faults before the title, an element after it.
     set_scales(s);
-    print_blank_lines(2);
+    console::print_blank_lines(2);
     print_text(is_low_pass(s) ? texts::low_pass_title : texts::high_pass_title,
                console::end_line);
-    print_blank_lines(2);
+    console::print_blank_lines(2);
     scale_elements(s);
     if (is_low_pass(s))
         print_low_pass_ladder(s, nz);
@@ -165,7 +161,7 @@ void print_ladder_report(DesignState& s) {
 
     print_rail();
     print_termination(s);
-    print_blank_lines(3);
+    console::print_blank_lines(3);
     print_text(texts::precision_test, console::same_line);
     print_number(s.PT, console::end_line);
 }

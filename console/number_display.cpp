@@ -205,6 +205,9 @@ std::string template_format(std::string_view field_template, double value) {
 }
 
 void print_text(std::string_view text, bool end) { put_item(text, end); }
+void print_blank_lines(int count) {
+    for (int line = 1; line <= count; ++line) print_text("", end_line);
+}
 void print_number(float value, bool end) { put_item(free_format(value), end); }
 void print_number(double value, bool end) { put_item(free_format(value), end); }
 

@@ -15,6 +15,8 @@ inline constexpr bool end_line = true;
 inline constexpr bool same_line = false;
 
 void print_text(std::string_view text, bool end_line);
+// count empty lines, the spacing between the parts of a dialogue or a report.
+void print_blank_lines(int count);
 void print_number(float value, bool end_line);
 void print_number(double value, bool end_line);
 void print_with_template(std::string_view field_template, float value, bool end_line);

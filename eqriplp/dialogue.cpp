@@ -12,8 +12,8 @@ namespace eqriplp {
 
 using console::ask_number;
 using console::end_line;
+using console::print_blank_lines;
 using console::print_text;
-using lowpass::blank_lines;
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 // cannot hold, end the design (with a message, except for FC <= 0). Every return starts
 // the next design below the old output.
 void one_design(DesignState& s) {
-    blank_lines(2);
+    print_blank_lines(2);
 
     ask_number(lowpass::texts::eqriplp_pass_band_prompt, s.FC);
     if (s.FC <= 0) return;
@@ -43,7 +43,7 @@ void one_design(DesignState& s) {
         lowpass::refuse_high_pass();
         return;
     }
-    blank_lines(2);
+    print_blank_lines(2);
     if (s.FS == s.FC) {
         lowpass::refuse_equal_edges();
         return;

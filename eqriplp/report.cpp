@@ -9,9 +9,9 @@
 namespace eqriplp {
 
 using console::end_line;
+using console::print_blank_lines;
 using console::print_text;
 using console::same_line;
-using lowpass::blank_lines;
 
 namespace {
 
@@ -29,7 +29,7 @@ void print_bandwidth_and_attenuation(const DesignState& s) {
 
 void print_report(const DesignState& s, Ladder ladder) {
     lowpass::print_delay_line(s.TD);
-    blank_lines(1);
+    print_blank_lines(1);
 
     // The equal termination of an even order is the one ladder without a title; its far end
     // needs the load RL, the other equal ladder R again.
@@ -38,7 +38,7 @@ void print_report(const DesignState& s, Ladder ladder) {
         return;
     }
     print_text(lowpass::texts::eqriplp_title, end_line);
-    blank_lines(2);
+    print_blank_lines(2);
     drawing.ladder(s.R, ladder, s.N, s.L, s.C, s.R);
 }
 

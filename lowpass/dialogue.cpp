@@ -12,10 +12,6 @@ namespace lowpass {
 using console::end_line;
 using console::print_text;
 
-void blank_lines(int count) {
-    for (int i = 0; i < count; ++i) print_text("", end_line);
-}
-
 bool is_whole(float value) { return value == std::floor(value); }
 
 bool order_is_named(std::string_view answer) { return answer == "Y" || answer == "y"; }
@@ -43,7 +39,7 @@ bool ask_min_attenuation(float& Amin, float Amax) {
     console::ask_number(min_attenuation_question, Amin);
     if (Amin < 0) Amin = console::store_single(-console::ext{Amin});
     if (Amin <= Amax) {
-        blank_lines(2);
+        console::print_blank_lines(2);
         print_text("NOT MUCH OF A LOWPASS!!...Amin<=Amax", end_line);
         return false;
     }
@@ -57,7 +53,7 @@ void ask_termination_type(float& T) {
 }
 
 void refuse_high_pass() {
-    blank_lines(1);
+    console::print_blank_lines(1);
     print_text("LOOKS LIKE A HIGHPASS!!...FS<FC", end_line);
 }
 
@@ -77,7 +73,7 @@ bool order_can_be_built(float N, float AS, float Amin) {
 }
 
 void wait_for_next_design() {
-    blank_lines(1);
+    console::print_blank_lines(1);
     print_text("TO CONTINUE PRESS <ENTER> : TO EXIT PROGRAM PRESS <Q> ", end_line);
     console::wait_enter_or_quit();
 }

@@ -15,8 +15,6 @@ inline constexpr std::string_view min_attenuation_question =
 inline constexpr std::string_view termination_question =
     "SELECT TERMINATION TYPE ( 1 ) EQUAL OR ( 2 ) EXTREME ";
 
-void blank_lines(int count);
-
 bool is_whole(float value);
 
 // The order answer is compared as a whole text, letter case included: Y or y names the order,
