@@ -83,10 +83,11 @@ void print_wrapped(std::ostream& out, const std::string& lead, const std::string
     out << line << "\n";
 }
 
-std::string frequency(const Design& d, long double hz) {
-    const FrequencyUnit u = frequency_unit(d);
+std::string frequency(long double hz, const FrequencyUnit& u) {
     return format_number(hz * u.per_hz, 6) + ' ' + u.name;
 }
+
+std::string frequency(const Design& d, long double hz) { return frequency(hz, frequency_unit(d)); }
 
 std::string figures_text(const Compliance& c) {
     return "ripple " + format_number(c.ripple_db, 4) + " dB, stop-band minimum " +
@@ -105,7 +106,7 @@ bool in_band(const std::vector<Band>& bands, long double f) {
 std::string quality_text(const Quality& q, const FrequencyUnit& u) {
     if (q.lossless()) return "ideal";
     std::string s = "of Q " + format_number(q.q, 6);
-    if (q.at_hz > 0) s += " at " + format_number(q.at_hz * u.per_hz, 6) + ' ' + u.name;
+    if (q.at_hz > 0) s += " at " + frequency(q.at_hz, u);
     return s;
 }
 
