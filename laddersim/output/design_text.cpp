@@ -19,6 +19,12 @@ std::string format_number(long double v, int significant) {
     return buf;
 }
 
+std::string signed_number(long double v, int significant) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
+    return buf;
+}
+
 std::vector<std::string> branch_numbers(const Ladder& ladder) {
     std::vector<std::string> out;
     int unnumbered = 0;

@@ -14,6 +14,9 @@ char part_letter(PartKind kind);
 // A number in C's %g form to the given significant digits.
 std::string format_number(long double v, int significant);
 
+// The same with its sign always shown (+0.12, -3.4), as a change is printed.
+std::string signed_number(long double v, int significant);
+
 // The names of a ladder's parts, in for_each_part order, as the netlist gives them: a single
 // part by the report's position (C1, L2), a tank's as LSk and CSk, an arm's as LAk and CAk for
 // section k, the parts of any other network by branch and order (L4_1, C4_2). A branch a

@@ -13,12 +13,6 @@ namespace laddersim {
 
 namespace {
 
-std::string signed_number(long double v, int significant) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
-    return buf;
-}
-
 std::string percent(long double fraction, int significant = 2) {
     return format_number(100 * fraction, significant) + "%";
 }

@@ -33,10 +33,7 @@ std::string cell(long double v, int significant) {
 }
 
 std::string signed_cell(long double v, int significant) {
-    if (!std::isfinite(v)) return cell(v, significant);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
-    return buf;
+    return std::isfinite(v) ? signed_number(v, significant) : cell(v, significant);
 }
 
 // The unit a figure is shown in: an SI prefix that puts its value between 1 and 1000
