@@ -7,6 +7,7 @@
 
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/parts_list.h"
+#include "laddersim/output/table.h"
 #include "laddersim/output/touchstone.h"
 
 namespace laddersim {
@@ -15,25 +16,6 @@ namespace {
 
 std::string percent(long double fraction, int significant = 2) {
     return format_number(100 * fraction, significant) + "%";
-}
-
-// Rows of cells in columns as wide as their widest cell, two blanks apart, indented.
-void print_columns(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> width;
-    for (const auto& row : rows)
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (width.size() <= k) width.resize(k + 1);
-            width[k] = std::max(width[k], row[k].size());
-        }
-    for (const auto& row : rows) {
-        std::string line = "  ";
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            line += row[k];
-            if (k + 1 < row.size()) line.append(width[k] - row[k].size() + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out << line << "\n";
-    }
 }
 
 // A unit symbol after a number ("1.2 kHz", "40 dB") stays on the number's line: a reader
@@ -149,7 +131,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
                         engineering(p.rounded.value.v, unit, 3),
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
     }
-    print_columns(out, rows);
+    print_rows(out, rows);
     if (!r.poles.empty()) out << "\n";
     const std::vector<std::string> numbers = branch_numbers(d.ladder);
     for (const MovedPole& p : r.poles) {
@@ -184,7 +166,7 @@ void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,
     row("ripple, dB", f.ideal.ripple_db, f.real.ripple_db, 5);
     row("stop-band min, dB", f.ideal.stop_min_db, f.real.stop_min_db, 5);
     rows.push_back({"requirement", f.ideal.meets ? "met" : "NOT met", f.real.meets ? "met" : "NOT met"});
-    print_columns(out, rows);
+    print_rows(out, rows);
 }
 
 void print_yield(std::ostream& out, const Design& d, const YieldResult& y, const TrialRun& run,
@@ -200,7 +182,7 @@ void print_yield(std::ostream& out, const Design& d, const YieldResult& y, const
     print_wrapped(out, "  parts: ", parts + "; seed " + std::to_string(run.seed) + "; standard error " +
                                         format_number(y.standard_error_percent(), 2) + "%",
                   4);
-    print_columns(out, {{"", "median", "worst", "limit"},
+    print_rows(out, {{"", "median", "worst", "limit"},
                         {"ripple, dB", format_number(y.ripple_db.median, 4), format_number(y.ripple_db.worst, 4),
                          "at most " + format_number(req.ripple_max_db, 4)},
                         {"stop-band min, dB", format_number(y.stop_min_db.median, 5),
@@ -230,7 +212,7 @@ void print_sensitivity(std::ostream& out, const Design& d,
                         engineering(s.part.value.v, unit, 5), signed_number(s.ripple_db, 2),
                         signed_number(s.stop_min_db, 3), drift});
     }
-    print_columns(out, rows);
+    print_rows(out, rows);
 }
 
 std::string touchstone_file(const Design& d, int number, const Ladder& ladder, const Losses& losses,

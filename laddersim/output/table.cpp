@@ -79,11 +79,11 @@ std::string claim_cell(const Figure& f, const Shown& u) {
 
 using Row = std::vector<std::string>;
 
-// Columns as wide as their widest cell, two blanks apart; one blank where two would pass
-// 80 columns.
-void print_rows(std::ostream& out, const std::vector<Row>& rows) {
+}  // namespace
+
+void print_rows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;
-    for (const Row& r : rows)
+    for (const auto& r : rows)
         for (std::size_t k = 0; k < r.size(); ++k) {
             if (widths.size() <= k) widths.push_back(0);
             widths[k] = std::max(widths[k], width_of(r[k]));
@@ -91,7 +91,7 @@ void print_rows(std::ostream& out, const std::vector<Row>& rows) {
     std::size_t total = 2;
     for (std::size_t w : widths) total += w + 2;
     const std::size_t gap = total - 2 > 80 ? 1 : 2;
-    for (const Row& r : rows) {
+    for (const auto& r : rows) {
         std::string line = "  ";
         for (std::size_t k = 0; k < r.size(); ++k)
             line += k + 1 == r.size() ? r[k] : pad(r[k], widths[k] + gap);
@@ -99,8 +99,6 @@ void print_rows(std::ostream& out, const std::vector<Row>& rows) {
         out << line << "\n";
     }
 }
-
-}  // namespace
 
 void print_design_heading(std::ostream& out, const Design& d, int number) {
     out << "design " << number << ": " << describe(d) << "\n";

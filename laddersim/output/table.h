@@ -9,6 +9,10 @@
 
 namespace laddersim {
 
+// Rows of cells in columns as wide as their widest cell (the micro sign one column), two
+// blanks apart; one blank where two would pass 80 columns.
+void print_rows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
+
 // The lines that name a design: its description, terminations and bands.
 void print_design_heading(std::ostream& out, const Design& design, int number);
 
