@@ -277,18 +277,11 @@ long double printed_digits_spread_db(const Ladder& ladder, const Requirement& re
     const Compliance exact = compliance(ladder, {}, req);
     long double ripple = 0, stop = 0;
     Ladder moved = ladder;
-    auto nudge = [&](Value& v) {
-        if (v.step <= 0) return;
-        const long double keep = v.v;
-        v.v += v.step / 2;
+    for_each_half_step(moved, [&] {
         const Compliance c = compliance(moved, {}, req);
         ripple += std::fabs(c.ripple_db - exact.ripple_db);
         stop += std::fabs(c.stop_min_db - exact.stop_min_db);
-        v.v = keep;
-    };
-    nudge(moved.source_r);
-    if (moved.load_r) nudge(*moved.load_r);
-    for_each_part(moved, [&](Part& p) { nudge(p.value); });
+    });
     return std::max(ripple, stop);
 }
 

@@ -241,10 +241,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     const bool remade = d.transform && d.lowpass && !d.coupled;
     std::vector<long double> spread(pending.size(), 0);
     Ladder moved = remade ? *d.lowpass : d.ladder;
-    auto nudge = [&](Value& value) {
-        if (value.step <= 0) return;
-        const long double keep = value.v;
-        value.v += value.step / 2;
+    auto measure_moved = [&] {
         const Response r(remade ? transformed(moved, *d.transform) : moved);
         View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}, true};
         for (std::size_t k = 0; k < sides.size(); ++k) {
@@ -256,13 +253,8 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
             const long double m = pending[k].measure(v, pending[k].figure.measured);
             if (std::isfinite(m)) spread[k] += std::fabs(m - pending[k].figure.measured);
         }
-        value.v = keep;
     };
-    if (!d.coupled) {
-        nudge(moved.source_r);
-        if (moved.load_r) nudge(*moved.load_r);
-        for_each_part(moved, [&](Part& p) { nudge(p.value); });
-    }
+    if (!d.coupled) for_each_half_step(moved, measure_moved);
 
     std::vector<Figure> out;
     for (std::size_t k = 0; k < pending.size(); ++k) {

@@ -89,6 +89,24 @@ void for_each_part(Ladder& ladder, F&& f) {
 
 std::size_t part_count(const Ladder& ladder);
 
+// What the printed digits of a ladder's values leave open: every printed value (the
+// terminations, then the parts in for_each_part order) moved in turn by half a step of its
+// last digit, with `f` called on the moved ladder and the value put back after it. Values
+// with no printed digits behind them (a step of zero) are left where they are.
+template <class F>
+void for_each_half_step(Ladder& ladder, F&& f) {
+    auto move = [&](Value& value) {
+        if (value.step <= 0) return;
+        const long double keep = value.v;
+        value.v += value.step / 2;
+        f();
+        value.v = keep;
+    };
+    move(ladder.source_r);
+    if (ladder.load_r) move(*ladder.load_r);
+    for_each_part(ladder, [&](Part& p) { move(p.value); });
+}
+
 // The inductor and the capacitor of a two-part network of one of each, joined either way (a
 // tank or an arm): the resonator form the reports print. Empty for any other network.
 struct Resonator {
