@@ -54,6 +54,14 @@ std::string named(const Design& d, std::size_t side, const std::string& own, con
     return banded + (side == 0 ? " lower" : " upper");
 }
 
+// The text of a claim worked out from the report's values rather than read from it: eight
+// significant digits.
+std::string claim_text(long double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.8Lg", v);
+    return text;
+}
+
 // A frequency the report claims for its low-pass, carried to one side of the transformed
 // design: the image of its value, and the step of its last digit times the slope of the
 // map there.
@@ -62,9 +70,7 @@ Printed mapped(const Printed& p, const Transform& t, std::size_t side, const Fre
     const long double u = p.value.v, h = u * 1e-6L;
     Printed out = p;
     out.value = {image(u), p.value.step * std::fabs(image(u + h) - image(u - h)) / (2 * h)};
-    char text[48];
-    std::snprintf(text, sizeof text, "%.8Lg", out.value.v * unit.per_hz);
-    out.text = text;
+    out.text = claim_text(out.value.v * unit.per_hz);
     return out;
 }
 
@@ -199,9 +205,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         if (delay) {
             const long double slope = 2 * t.fc_hz / (t.f2_hz - t.f1_hz);
             delay->value = {delay->value.v * slope, delay->value.step * slope};
-            char text[48];
-            std::snprintf(text, sizeof text, "%.8Lg", delay->value.v);
-            delay->text = text;
+            delay->text = claim_text(delay->value.v);
         }
         add("delay at centre", "s", 1, delay, [f0](const View& v, long double) { return v.response.group_delay_s(f0); });
     }
@@ -212,9 +216,8 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         const long double level = d.ripple_db ? d.ripple_db->value.v : 0;
         for (std::size_t k = 0; k < 2; ++k) {
             const long double asked = k == 0 ? t.f1_hz : t.f2_hz;
-            char text[48];
-            std::snprintf(text, sizeof text, "%.8Lg", asked * fu.per_hz);
-            add(named(d, k, "pass-band edge", "edge"), fu.name, fu.per_hz, Printed{{asked, 0}, text, 0},
+            add(named(d, k, "pass-band edge", "edge"), fu.name, fu.per_hz,
+                Printed{{asked, 0}, claim_text(asked * fu.per_hz), 0},
                 [&t, level, k](const View& v, long double) {
                     const Edges e = pass_band_edges(v.response, t.f1_hz, t.f2_hz, level);
                     return k == 0 ? e.lower_hz : e.upper_hz;
