@@ -5,6 +5,7 @@
 #include "cauerloss/loss_calculations.h"
 #include "cauerloss/report.h"
 #include "console/checked_math.h"
+#include "console/keys.h"
 #include "console/number_display.h"
 #include "console/prompted_input.h"
 
@@ -15,10 +16,6 @@ using console::print_text;
 using console::same_line;
 
 namespace {
-
-constexpr int key_new_filter = 49;  // the digit 1
-constexpr int key_Q = 81;
-constexpr int key_q = 113;
 
 void show_banner() {
     console::clear_screen();
@@ -73,9 +70,11 @@ bool loss_round(EllipticDesign& design) {
     console::ask_number("", F);
     print_loss(loss_at(design, F));
     print_text("TO CONTINUE PRESS <ENTER> :TO GO TO START PRESS <1> :TO EXIT PRESS <Q>", end_line);
-    const int key = console::wait_for_key({console::enter_key, key_new_filter, key_Q, key_q});
-    if (key == key_Q || key == key_q) console::end_program();
-    return key == console::enter_key;
+    namespace key = console::key;
+    const int pressed =
+        console::wait_for_key({key::enter, key::go_to_start, key::quit, key::quit_lower});
+    if (key::is_quit(pressed)) console::end_program();
+    return pressed == key::enter;
 }
 
 }  // namespace

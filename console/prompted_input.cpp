@@ -9,10 +9,6 @@ namespace console {
 namespace {
 
 constexpr std::size_t reply_limit = 255;
-constexpr int backspace = 8;
-constexpr int del = 127;
-constexpr int ctrl_u = 21;
-constexpr int tab = 9;
 
 void ring_bell() { terminal::write("\a"); }
 
@@ -32,27 +28,27 @@ bool read_reply(std::string& reply) {
         if (live) screen::put(text);
     };
     for (;;) {
-        const terminal::Key key = terminal::read_key(true);
-        if (key.code < 0) {
+        const terminal::Key pressed = terminal::read_key(true);
+        if (pressed.code < 0) {
             if (!typed) return false;
             break;  // a last line without its newline is still a reply
         }
         typed = true;
-        if (key.code == enter_key) break;
-        if (key.code == terminal::extended_key) continue;
-        if (key.code == backspace || key.code == del) {
+        if (pressed.code == key::enter) break;
+        if (pressed.code == key::extended) continue;
+        if (key::is_erase(pressed.code)) {
             if (!reply.empty()) erase_one();
-        } else if (key.code == ctrl_u) {
+        } else if (pressed.code == key::ctrl_u) {
             while (!reply.empty()) erase_one();
-        } else if (key.code == tab) {
+        } else if (pressed.code == key::tab) {
             const std::size_t to_stop = 8 - reply.size() % 8;
             const std::size_t fits = std::min(to_stop, reply_limit - reply.size());
             if (fits == 0 && live) ring_bell();
             take(std::string(fits, ' '));
-        } else if (key.code < 32) {
+        } else if (pressed.code < key::first_printable) {
             continue;  // other control keys do nothing in a reply
         } else if (reply.size() < reply_limit) {
-            const char c = static_cast<char>(key.code);
+            const char c = static_cast<char>(pressed.code);
             take(std::string_view(&c, 1));
         } else if (live) {
             ring_bell();
@@ -110,23 +106,23 @@ void ask_text(std::string_view prompt, std::string& target) {
 }
 
 std::string poll_key() {
-    const terminal::Key key = terminal::read_key(false);
-    if (key.code < 0) return {};
-    if (key.code == terminal::extended_key) return std::string{'\0', key.second};
-    return std::string(1, static_cast<char>(key.code));
+    const terminal::Key pressed = terminal::read_key(false);
+    if (pressed.code < 0) return {};
+    if (pressed.code == key::extended) return std::string{char{key::extended}, pressed.second};
+    return std::string(1, static_cast<char>(pressed.code));
 }
 
 int wait_for_key(std::initializer_list<int> codes) {
     for (;;) {
-        const terminal::Key key = terminal::read_key(true);
-        if (key.code < 0) end_program();  // the input has ended: nobody can press a key now
-        if (key.code == terminal::extended_key) continue;
-        if (std::find(codes.begin(), codes.end(), key.code) != codes.end()) return key.code;
+        const terminal::Key pressed = terminal::read_key(true);
+        if (pressed.code < 0) end_program();  // the input has ended: nobody can press a key now
+        if (pressed.code == key::extended) continue;
+        if (std::find(codes.begin(), codes.end(), pressed.code) != codes.end()) return pressed.code;
     }
 }
 
 void wait_enter_or_quit() {
-    if (wait_for_key({enter_key, 'Q', 'q'}) != enter_key) end_program();
+    if (wait_for_key({key::enter, key::quit, key::quit_lower}) != key::enter) end_program();
 }
 
 void end_program() { throw ProgramEnd{}; }

@@ -15,8 +15,6 @@
 namespace console::terminal {
 namespace {
 
-constexpr unsigned char ctrl_c = 3;
-constexpr unsigned char escape = 27;
 // How long an ESC may wait for the rest of its sequence before it counts as the key ESC.
 constexpr int escape_wait_ms = 50;
 // Output waits in the buffer for the next blocking read, or until a long run of designs
@@ -157,15 +155,15 @@ int next_byte(Wait wait) {
 }
 
 // The rest of ESC [ ... or ESC O ...: parameter and intermediate bytes up to a final byte.
-void skip_sequence_body(Key& key) {
+void skip_sequence_body(Key& extended) {
     for (;;) {
         const int byte = next_byte(Wait::sequence);
         if (byte < 0) return;
-        if (byte >= 0x40 && byte <= 0x7E) {
-            key.second = static_cast<char>(byte);
+        if (key::ends_sequence(byte)) {
+            extended.second = static_cast<char>(byte);
             return;
         }
-        if (byte < 0x20 || byte > 0x3F) {  // not part of a sequence: leave it for the next key
+        if (!key::continues_sequence(byte)) {  // not part of a sequence: leave it for the next key
             --state.taken;
             return;
         }
@@ -218,27 +216,27 @@ Key read_key(bool wait) {
     for (;;) {
         const int byte = next_byte(wait ? Wait::blocking : Wait::none);
         if (byte < 0) {
-            Key key;
-            key.code = -1;
-            key.end_of_input = state.input_ended || state.memory;
-            return key;
+            Key none;
+            none.code = -1;
+            none.end_of_input = state.input_ended || state.memory;
+            return none;
         }
         if (state.input_terminal) {
-            if (byte == ctrl_c) break_program();
-            if (byte == '\r' || byte == '\n') return Key{enter_key};
+            if (byte == key::ctrl_c) break_program();
+            if (byte == key::enter || byte == key::line_feed) return Key{key::enter};
         } else {
-            if (byte == '\r') continue;
-            if (byte == '\n') return Key{enter_key};
+            if (byte == key::enter) continue;  // a pipe's lines end at LF; its CRs are dropped
+            if (byte == key::line_feed) return Key{key::enter};
         }
-        if (byte == escape) {
+        if (byte == key::escape) {
             const int next = next_byte(Wait::sequence);
-            if (next == '[' || next == 'O') {
-                Key key{extended_key};
-                skip_sequence_body(key);
-                return key;
+            if (key::opens_sequence(next)) {
+                Key extended{key::extended};
+                skip_sequence_body(extended);
+                return extended;
             }
             if (next >= 0) --state.taken;
-            return Key{escape};
+            return Key{key::escape};
         }
         return Key{byte};
     }

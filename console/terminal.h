@@ -16,11 +16,8 @@ struct ProgramEnd {};
 
 namespace terminal {
 
-// Key code of the keys that have no character of their own (cursor and function keys).
-inline constexpr int extended_key = 0;
-
 struct Key {
-    int code = 0;           // character code; extended_key for an escape sequence
+    int code = 0;           // character code; key::extended for an escape sequence
     char second = 0;        // for an extended key: the final byte of its sequence
     bool end_of_input = false;
 };

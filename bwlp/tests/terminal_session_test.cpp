@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/tests/pty_session.h"
 
 namespace {
 
 using lcladder_test::PtySession;
+using lcladder_test::replies;
+using lcladder_test::typed;
 using lcladder_test::without_cr;
+namespace key = console::key;
 
 constexpr std::string_view clear = "\x1b[H\x1b[2J";
 constexpr std::string_view fc_prompt = "Amax = 3DB,   ENTER PASSBAND FREQUENCY (FC) IN HZ ? ";
@@ -18,12 +22,12 @@ constexpr std::string_view key_wait = "TO CONTINUE PRESS <ENTER> : TO EXIT PROGR
 TEST(TerminalSession, ClearsOnceAndTakesTheContinueKeysSilently) {
     PtySession s({BWLP_PROGRAM});
     ASSERT_TRUE(s.wait_for(fc_prompt));
-    s.send("1000\rn\r40\r2000\r50\r2\r");
+    s.send(replies({"1000", "n", "40", "2000", "50", "2"}, key::enter));
     ASSERT_TRUE(s.wait_for("EXIT PROGRAM PRESS <Q> "));
-    s.send("x\x1b[A\r");
-    s.send("1000\ry\r1\r2000\r50\r1\r");
+    s.send("x" + typed(key::escape) + "[A" + typed(key::enter));
+    s.send(replies({"1000", "y", "1", "2000", "50", "1"}, key::enter));
     ASSERT_TRUE(s.wait_for("R=  50.000E+00(OHMS)\r\n\r\nTO CONTINUE"));
-    s.send("Q");
+    s.send(typed(key::quit));
     EXPECT_EQ(s.wait_exit(), 0);
 
     const std::string out = without_cr(s.output());

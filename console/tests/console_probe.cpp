@@ -21,10 +21,10 @@ void probe() {
         ask_text("TEXT ", text);
         print_text("TEXT=[" + text + "]", end_line);
         print_text("KEY", end_line);
-        const int code = wait_for_key({enter_key, 'x', 'q'});
+        const int code = wait_for_key({key::enter, 'x', key::quit_lower});
         print_text("CODE=", same_line);
         print_number(static_cast<float>(code), end_line);
-        if (code == 'q') end_program();
+        if (code == key::quit_lower) end_program();
     }
 }
 

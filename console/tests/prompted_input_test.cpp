@@ -2,11 +2,19 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/number_display.h"
 #include "console/program.h"
 #include "console/prompted_input.h"
+#include "console/tests/pty_session.h"
 
 namespace {
+
+namespace key = console::key;
+using lcladder_test::typed;
+
+// The keys as a pipe carries them; the codes the probes print are the table's own.
+const std::string cr = typed(key::enter), lf = typed(key::line_feed), esc = typed(key::escape);
 
 // A small dialogue that exercises the asking cycle the way the programs use it.
 float single_value;
@@ -58,10 +66,12 @@ TEST(Asking, RefusalsAndTheirEmptyLines) {
 TEST(Asking, PipedRepliesAreEditedAndEchoedAsTyped) {
     // Backspace, Ctrl-U, Tab to the next multiple of 8, CR dropped, escape sequences and
     // other control bytes ignored.
-    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "19\b2\r\n"), "EDGE= ? 12\n 12 \n");
-    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "99\x15" "3\x1b[A\x01\n"),
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "19" + typed(key::backspace) + "2" + cr + lf),
+              "EDGE= ? 12\n 12 \n");
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt,
+                                      "99" + typed(key::ctrl_u) + "3" + esc + "[A" + typed(1) + lf),
               "EDGE= ? 3\n 3 \n");
-    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "1\t2\n"),
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "1" + typed(key::tab) + "2" + lf),
               "EDGE= ? 1       2\n 12 \n");
     // The reply keeps at most 255 characters; the echo wraps at column 80 like all output.
     const std::string long_reply = std::string(300, '1');
@@ -83,19 +93,20 @@ TEST(Asking, EndOfInputEndsTheProgramQuietly) {
 
 void key_loop() {
     for (;;) {
-        const int code = console::wait_for_key({console::enter_key, '1', 'Q', 'q'});
+        const int code = console::wait_for_key({key::enter, key::go_to_start, key::quit, key::quit_lower});
         console::print_number(static_cast<float>(code), console::end_line);
-        if (code != console::enter_key && code != '1') console::end_program();
+        if (code != key::enter && code != key::go_to_start) console::end_program();
     }
 }
 
 TEST(Keys, WaitForKeyDropsOtherKeysAndEscapeSequences) {
     // A cursor key, F5 (a sequence with digits), F1 (ESC O P), a lone ESC and letters are
     // dropped; LF is Enter and CR is dropped on a pipe.
-    EXPECT_EQ(console::run_in_process(key_loop, "x\x1b[A\x1b[15~\x1bOP\x1b\r\n1q1"),
+    EXPECT_EQ(console::run_in_process(key_loop, "x" + esc + "[A" + esc + "[15~" + esc + "OP" + esc + cr + lf +
+                                                    "1q1"),
               " 13 \n 49 \n 113 \n");
     // End of input at a key wait ends the program.
-    EXPECT_EQ(console::run_in_process(key_loop, "\n"), " 13 \n");
+    EXPECT_EQ(console::run_in_process(key_loop, lf), " 13 \n");
 }
 
 void poll_then_wait() {
@@ -111,7 +122,7 @@ void poll_then_wait() {
 }
 
 TEST(Keys, PollKeyAndTheEnterOrQuitWait) {
-    EXPECT_EQ(console::run_in_process(poll_then_wait, "a\x1b[Bz\nQ"), " 1  0  66 \nagain\n");
+    EXPECT_EQ(console::run_in_process(poll_then_wait, "a" + esc + "[Bz" + lf + "Q"), " 1  0  66 \nagain\n");
 }
 
 }  // namespace

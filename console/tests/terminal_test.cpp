@@ -8,23 +8,31 @@
 #include <fstream>
 #include <thread>
 
+#include "console/keys.h"
 #include "console/tests/pty_session.h"
 
 namespace {
 
 using lcladder_test::PtySession;
+using lcladder_test::replies;
+using lcladder_test::typed;
 using lcladder_test::without_cr;
+namespace key = console::key;
+
+const std::string enter = typed(key::enter), del = typed(key::del), esc = typed(key::escape);
+// The probe's reply, text and key wait, up to its KEY line.
+const std::string to_key_wait = replies({"1", "t"}, key::enter);
 
 const std::string probe = CONSOLE_PROBE;
 
 TEST(Terminal, LineEditorEchoesEditsAsTyped) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
-    s.send("19\x7f");
+    s.send("19" + del);
     ASSERT_TRUE(s.wait_for("19\b \b"));
-    s.send("2\r");
+    s.send("2" + enter);
     ASSERT_TRUE(s.wait_for("VALUE= 12 "));
-    s.send("a\tb\r");
+    s.send("a" + typed(key::tab) + "b" + enter);
     ASSERT_TRUE(s.wait_for("TEXT=[a       b]"));
     EXPECT_NE(s.output().find("TEXT ? a       b\r\n"), std::string::npos);
     // The screen is cleared at start only because stdout is a terminal.
@@ -38,10 +46,10 @@ TEST(Terminal, PlainTerminalGetsNoEscapeSequences) {
         const std::string name = term == nullptr ? "no TERM" : std::string("TERM=") + term;
         PtySession s({probe}, term);
         ASSERT_TRUE(s.wait_for("NUMBER? ")) << name;
-        s.send("19\x7f");
+        s.send("19" + del);
         ASSERT_TRUE(s.wait_for("19\b \b")) << name;
         // 72 digits fill the line after the prompt; the next erases stand at the wrap.
-        s.send("\x15" + std::string(73, '7') + "\x7f\x7f\x7f" "\r");
+        s.send(typed(key::ctrl_u) + std::string(73, '7') + del + del + del + enter);
         ASSERT_TRUE(s.wait_for("VALUE= ")) << name;
         EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << name << ": " << s.output();
         EXPECT_EQ(s.output().rfind("NUMBER? ", 0), 0u) << name;
@@ -52,7 +60,7 @@ TEST(Terminal, ReplyLimitRingsTheBell) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
     s.send(std::string(255, '1'));
-    s.send("23\r");  // two more characters refused, each with a bell
+    s.send("23" + enter);  // two more characters refused, each with a bell
     ASSERT_TRUE(s.wait_for("VALUE= 1.111111111111111D+254 "));
     const std::string out = s.output();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2);
@@ -64,9 +72,9 @@ TEST(Terminal, ReplyLimitRingsTheBell) {
 TEST(Terminal, KeyWaitIgnoresCursorAndFunctionKeys) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
-    s.send("1\rt\r");
+    s.send(to_key_wait);
     ASSERT_TRUE(s.wait_for("KEY\r\n"));
-    s.send("\x1b[A\x1b[15~\x1bOP" "a");
+    s.send(esc + "[A" + esc + "[15~" + esc + "OP" + "a");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     s.send("x");
     ASSERT_TRUE(s.wait_for("CODE= 120 "));
@@ -77,7 +85,7 @@ TEST(Terminal, KeyWaitIgnoresCursorAndFunctionKeys) {
 TEST(Terminal, TypedAheadKeysAreReadInOrder) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
-    s.send("5\rhello\r\r7\rbye\rq");
+    s.send(replies({"5", "hello", "", "7", "bye"}, key::enter) + typed(key::quit_lower));
     EXPECT_EQ(s.wait_exit(), 0);
     const std::string out = without_cr(s.output());
     EXPECT_NE(out.find("VALUE= 5 \nTEXT ? hello\nTEXT=[hello]\nKEY\nCODE= 13 \nNUMBER? 7\n"),
@@ -89,7 +97,7 @@ TEST(Terminal, TypedAheadKeysAreReadInOrder) {
 TEST(Terminal, CtrlCBreaksWithStatusZero) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
-    s.send("12\x03");
+    s.send("12" + typed(key::ctrl_c));
     EXPECT_EQ(s.wait_exit(), 0);
     EXPECT_NE(s.output().find("NUMBER? 12*Break*"), std::string::npos) << s.output();
 }
@@ -97,7 +105,7 @@ TEST(Terminal, CtrlCBreaksWithStatusZero) {
 TEST(Terminal, SigintBreaksAtAKeyWait) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
-    s.send("1\rt\r");
+    s.send(to_key_wait);
     ASSERT_TRUE(s.wait_for("KEY\r\n"));
     kill(s.pid(), SIGINT);
     EXPECT_EQ(s.wait_exit(), 0);
@@ -108,10 +116,11 @@ TEST(Terminal, SigintBreaksAtAKeyWait) {
 TEST(Terminal, SettingsAreRestoredOnEveryWayOut) {
     const std::string script = "stty -g; " + probe + "; stty -g";
     struct Case {
-        const char* keys;
+        std::string keys;
         bool terminate;
     };
-    const Case cases[] = {{"1\rt\rq", false}, {"\x03", false}, {"", true}};
+    const Case cases[] = {
+        {to_key_wait + typed(key::quit_lower), false}, {typed(key::ctrl_c), false}, {"", true}};
     for (const auto& c : cases) {
         PtySession s({"/bin/sh", "-c", script});
         ASSERT_TRUE(s.wait_for("NUMBER? "));
@@ -140,7 +149,7 @@ TEST(Terminal, WaitingUsesNoCpu) {
     const double at_prompt = s.cpu_ms();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LT(s.cpu_ms() - at_prompt, 20.0);
-    s.send("1\rt\r");
+    s.send(to_key_wait);
     ASSERT_TRUE(s.wait_for("KEY\r\n"));
     const double at_key_wait = s.cpu_ms();
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -1,19 +1,22 @@
 #include "laddersim/session/screen_text.h"
 
+#include "console/keys.h"
+
 namespace laddersim {
 
 std::string screen_line(const std::string& raw) {
+    namespace key = console::key;
     std::string out;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (c == 0x1b) {
-            if (i + 1 < raw.size() && (raw[i + 1] == '[' || raw[i + 1] == 'O')) {
+        if (c == key::escape) {
+            if (i + 1 < raw.size() && key::opens_sequence(raw[i + 1])) {
                 i += 2;
-                while (i < raw.size() && !(raw[i] >= 0x40 && raw[i] <= 0x7e)) ++i;
+                while (i < raw.size() && !key::ends_sequence(raw[i])) ++i;
             }
-        } else if (c == 0x08 || c == 0x7f) {
+        } else if (key::is_erase(c)) {
             if (!out.empty()) out.pop_back();
-        } else if (c >= 0x20 || c == '\t') {
+        } else if (c >= key::first_printable || c == key::tab) {
             out += static_cast<char>(c);
         }
     }
