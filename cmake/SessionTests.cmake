@@ -1,6 +1,7 @@
 # Session tests: for every NAME.in in a folder, the program runs as a user's script would run
 # it (stdin from the file, stdout to a file) and its whole output must equal the reviewed
-# transcript NAME.out byte for byte, with exit status 0.
+# transcript NAME.out byte for byte. Its exit status must be the one NAME.status holds, 0 where
+# there is none: a session that ends in a calculation fault has a NAME.status of 1.
 #
 #   add_session_tests(program folder [IN_PROCESS core_library header entry])
 #
@@ -13,11 +14,13 @@ function(add_session_tests program folder)
   foreach(input IN LISTS inputs)
     get_filename_component(name "${input}" NAME_WE)
     string(REGEX REPLACE "\\.in$" ".out" expected "${input}")
+    string(REGEX REPLACE "\\.in$" ".status" status "${input}")
     add_test(NAME ${program}.session.${name}
       COMMAND ${CMAKE_COMMAND}
         -DPROGRAM=$<TARGET_FILE:${program}>
         -DINPUT=${input}
         -DEXPECTED=${expected}
+        -DEXPECTED_STATUS_FILE=${status}
         -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/sessions/${name}.actual
         -P ${PROJECT_SOURCE_DIR}/cmake/run_session.cmake)
   endforeach()

@@ -1,7 +1,8 @@
 // Every reviewed transcript of a program once more, in-process: each on its own, which shows a
 // difference as a diff, and all of them in turn in one process, forwards and then backwards,
 // so that each run follows others. The program must keep nothing between runs: a value left
-// behind by one session would change what a later one prints.
+// behind by one session would change what a later one prints. Each run ends with the exit
+// status of its NAME.status, 0 where there is none, as the run as a process does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,14 @@ std::string contents(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+int expected_status(const fs::path& base) {
+    fs::path file = base;
+    file += ".status";
+    int status = 0;
+    std::ifstream(file) >> status;
+    return status;
+}
+
 std::vector<std::string> transcript_names() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(SESSIONS_DIR))
@@ -34,11 +43,13 @@ std::vector<std::string> transcript_names() {
 class Transcript : public testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, InProcessRunPrintsIt) {
-    fs::path input = fs::path(SESSIONS_DIR) / GetParam();
-    fs::path transcript = input;
+    const fs::path base = fs::path(SESSIONS_DIR) / GetParam();
+    fs::path input = base, transcript = base;
     input += ".in";
     transcript += ".out";
-    EXPECT_EQ(console::run_in_process(PROGRAM_ENTRY, contents(input)), contents(transcript));
+    int status = -1;
+    EXPECT_EQ(console::run_in_process(PROGRAM_ENTRY, contents(input), &status), contents(transcript));
+    EXPECT_EQ(status, expected_status(base));
 }
 
 TEST(Transcripts, AllRunInTurnInOneProcess) {
@@ -51,7 +62,9 @@ TEST(Transcripts, AllRunInTurnInOneProcess) {
         fs::path input = base, transcript = base;
         input += ".in";
         transcript += ".out";
-        EXPECT_TRUE(console::run_in_process(PROGRAM_ENTRY, contents(input)) == contents(transcript))
+        int status = -1;
+        EXPECT_TRUE(console::run_in_process(PROGRAM_ENTRY, contents(input), &status) == contents(transcript) &&
+                    status == expected_status(base))
             << order[run] << " differs as run " << run + 1 << " of " << order.size()
             << (run == 0 ? "" : ", after " + order[run - 1]);
     }

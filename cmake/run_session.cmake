@@ -1,9 +1,13 @@
 get_filename_component(dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")
+set(expected_status 0)
+if(EXISTS "${EXPECTED_STATUS_FILE}")
+  file(STRINGS "${EXPECTED_STATUS_FILE}" expected_status LIMIT_COUNT 1)
+endif()
 execute_process(COMMAND "${PROGRAM}" INPUT_FILE "${INPUT}" OUTPUT_FILE "${ACTUAL}"
                 RESULT_VARIABLE status TIMEOUT 20)
-if(NOT status STREQUAL "0")
-  message(FATAL_ERROR "${PROGRAM} < ${INPUT}: exit status ${status}")
+if(NOT "${status}" STREQUAL "${expected_status}")
+  message(FATAL_ERROR "${PROGRAM} < ${INPUT}: exit status ${status}, not ${expected_status}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${EXPECTED}" "${ACTUAL}"
                 RESULT_VARIABLE differs)

@@ -27,14 +27,19 @@ void report(const Fault& fault) {
     screen::end_line();
 }
 
-void run(ProgramBody body) {
+// The one place where a way out of the program becomes its exit status.
+int run(ProgramBody body) {
     try {
         body();
     } catch (const Fault& fault) {
         report(fault);
+        return exit_status::fault;
+    } catch (const ProgramBreak&) {
+        return exit_status::interrupted;
     } catch (const ProgramEnd&) {
-        // every other way out of a program arrives here: Q, Ctrl-C, end of input
+        // every other way out of a program arrives here: Q, end of input, a broken output
     }
+    return exit_status::finished;
 }
 
 }  // namespace
@@ -42,16 +47,16 @@ void run(ProgramBody body) {
 int run_program(ProgramBody body) {
     terminal::open_process();
     OpenConsole console{nullptr};
-    run(body);
-    return 0;
+    return run(body);
 }
 
-std::string run_in_process(ProgramBody body, std::string_view input) {
+std::string run_in_process(ProgramBody body, std::string_view input, int* status) {
     std::string output;
     {
         terminal::open_memory(input);
         OpenConsole console{&output};
-        run(body);
+        const int ended = run(body);
+        if (status) *status = ended;
     }
     return output;
 }

@@ -249,7 +249,7 @@ void break_program() {
     state.taken = 0;
     screen::put("*Break*");
     screen::end_line();
-    throw ProgramEnd{};
+    throw ProgramBreak{};
 }
 
 }  // namespace console::terminal

@@ -11,8 +11,10 @@
 
 namespace console {
 
-// Unwinds to the program's entry point: end_program, Ctrl-C, end of input, a broken output.
+// Unwinds to the program's entry point: end_program, end of input, a broken output.
 struct ProgramEnd {};
+// Unwinds to the program's entry point after Ctrl-C or SIGINT, once "*Break*" is printed.
+struct ProgramBreak {};
 
 namespace terminal {
 
@@ -39,7 +41,7 @@ void flush();
 // Ctrl-C (byte 3 from a terminal) or SIGINT never returns: it breaks the program.
 Key read_key(bool wait);
 
-// Drops typed-ahead input, prints "*Break*" at the cursor and ends the program.
+// Drops typed-ahead input, prints "*Break*" at the cursor and breaks the program.
 [[noreturn]] void break_program();
 
 }  // namespace terminal

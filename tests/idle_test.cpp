@@ -5,24 +5,15 @@
 #include <chrono>
 #include <thread>
 
+#include "console/keys.h"
 #include "console/tests/pty_session.h"
+#include "tests/programs.h"
 
 namespace {
 
-struct Program {
-    const char* path;
-    const char* keys_to_key_wait;  // typed at the first prompt, ending at the key wait
-    const char* key_wait_line;
-};
-
-const Program programs[] = {
-    {CAUERDSN, "1\r1.2\r3\r50\r600\r", "TO EXIT PROGRAM PRESS <Q>"},
-    {EQRIPLP, "1000\r.5\rN\r40\r2000\r50\r1\r", "TO EXIT PROGRAM PRESS <Q>"},
-    {BWLP, "1000\rN\r40\r2000\r50\r1\r", "TO EXIT PROGRAM PRESS <Q>"},
-    {CAUERLOSS, "0.5,40\r1000,1500\r1000\r", "TO EXIT PRESS <Q>"},
-};
-
-void PrintTo(const Program& program, std::ostream* out) { *out << program.path; }
+using lcladder_test::Program;
+using lcladder_test::programs;
+namespace key = console::key;
 
 // CPU time the program uses while it is left alone for a second.
 double idle_cpu_ms(const lcladder_test::PtySession& session) {
@@ -38,17 +29,16 @@ TEST_P(Idle, AtAPromptAndAtTheKeyWait) {
     lcladder_test::PtySession session({program.path});
     ASSERT_TRUE(session.wait_for("? ")) << program.path;
     EXPECT_LT(idle_cpu_ms(session), 20.0) << program.path << " at its first prompt";
-    session.send(program.keys_to_key_wait);
+    session.send(lcladder_test::replies(program.to_key_wait, key::enter));
     ASSERT_TRUE(session.wait_for(program.key_wait_line)) << program.path << session.output();
     EXPECT_LT(idle_cpu_ms(session), 20.0) << program.path << " at its key wait";
-    session.send("q");
+    session.send(lcladder_test::typed(key::quit_lower));
     EXPECT_EQ(session.wait_exit(), 0) << program.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, Idle, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<Program>& param) {
-                             const std::string path = param.param.path;
-                             return path.substr(path.rfind('/') + 1);
+                             return lcladder_test::program_name(param.param);
                          });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The entry point: how a program's fault reaches the screen.
+// The entry point: how a program's fault reaches the screen, and the status it ends with.
 #include <gtest/gtest.h>
 
 #include "console/checked_math.h"
@@ -27,8 +27,10 @@ void faulting_root() {
 }
 
 TEST(FaultReport, StartsANewLineAndNamesTheOperation) {
-    EXPECT_EQ(console::run_in_process(faulting_division, ""),
+    int status = -1;
+    EXPECT_EQ(console::run_in_process(faulting_division, "", &status),
               "X= \nDivision by zero in compute_critical_q\n");
+    EXPECT_EQ(status, 1);
     // Even at column 1 the report starts a new line.
     EXPECT_EQ(console::run_in_process(faulting_store, ""),
               "\nOverflow in compute_ripple_and_3db\n");

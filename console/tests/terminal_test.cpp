@@ -94,11 +94,11 @@ TEST(Terminal, TypedAheadKeysAreReadInOrder) {
     EXPECT_NE(out.find("TEXT=[bye]\nKEY\nCODE= 113 \n"), std::string::npos) << out;
 }
 
-TEST(Terminal, CtrlCBreaksWithStatusZero) {
+TEST(Terminal, CtrlCBreaksAsAnInterruptedProgram) {
     PtySession s({probe});
     ASSERT_TRUE(s.wait_for("NUMBER? "));
     s.send("12" + typed(key::ctrl_c));
-    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.wait_exit(), 130);
     EXPECT_NE(s.output().find("NUMBER? 12*Break*"), std::string::npos) << s.output();
 }
 
@@ -108,7 +108,7 @@ TEST(Terminal, SigintBreaksAtAKeyWait) {
     s.send(to_key_wait);
     ASSERT_TRUE(s.wait_for("KEY\r\n"));
     kill(s.pid(), SIGINT);
-    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.wait_exit(), 130);
     EXPECT_NE(s.output().find("KEY\r\n*Break*"), std::string::npos) << s.output();
 }
 
