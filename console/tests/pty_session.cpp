@@ -22,6 +22,7 @@ void ChildSession::start(const std::vector<std::string>& argv, const std::functi
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);  // not the test's own disposition
         in_child();
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
