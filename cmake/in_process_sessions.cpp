@@ -63,8 +63,8 @@ TEST(Transcripts, AllRunInTurnInOneProcess) {
         input += ".in";
         transcript += ".out";
         int status = -1;
-        EXPECT_TRUE(console::run_in_process(PROGRAM_ENTRY, contents(input), &status) == contents(transcript) &&
-                    status == expected_status(base))
+        const std::string output = console::run_in_process(PROGRAM_ENTRY, contents(input), &status);
+        EXPECT_TRUE(output == contents(transcript) && status == expected_status(base))
             << order[run] << " differs as run " << run + 1 << " of " << order.size()
             << (run == 0 ? "" : ", after " + order[run - 1]);
     }

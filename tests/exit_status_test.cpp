@@ -21,8 +21,16 @@ using lcladder_test::typed;
 namespace key = console::key;
 
 enum class Channels { pipe, terminal, both };
-enum class Place { prompt, key_wait, fault };         // where the program is brought first
+enum class Place { prompt, key_wait, fault };  // where the program is brought first
 enum class Shows { prompt, key_wait, fault, broken, anything };  // what the output ends with
+
+// How the program ended: its exit status, or the signal that ended it.
+struct Ending {
+    int status;  // as a shell reports it: 128 + the signal's number when one ended it
+    bool by_signal;
+};
+constexpr Ending exits(int status) { return {status, false}; }
+constexpr Ending ended_by(int signal) { return {128 + signal, true}; }
 
 struct WayOut {
     const char* name;
@@ -31,28 +39,33 @@ struct WayOut {
     std::string keys;  // typed there
     int signal;        // then sent; 0 for none
     bool end_input;    // then the input ends
-    int status;        // as a shell reports it; 128 + the signal's number when one ended it
+    Ending ending;
     Shows shows;
 };
 
+const std::string ctrl_c = typed(key::ctrl_c);
+
 const WayOut ways_out[] = {
-    {"Q at the key wait", Channels::both, Place::key_wait, typed(key::quit), 0, false, 0, Shows::key_wait},
-    {"q at the key wait", Channels::both, Place::key_wait, typed(key::quit_lower), 0, false, 0,
+    {"Q at the key wait", Channels::both, Place::key_wait, typed(key::quit), 0, false, exits(0),
      Shows::key_wait},
-    {"end of input at a prompt", Channels::pipe, Place::prompt, "", 0, true, 0, Shows::prompt},
-    {"end of input at the key wait", Channels::pipe, Place::key_wait, "", 0, true, 0, Shows::key_wait},
-    {"a calculation fault", Channels::both, Place::fault, "", 0, false, 1, Shows::fault},
-    {"Ctrl-C in a reply", Channels::terminal, Place::prompt, "12" + typed(key::ctrl_c), 0, false, 130,
+    {"q at the key wait", Channels::both, Place::key_wait, typed(key::quit_lower), 0, false, exits(0),
+     Shows::key_wait},
+    {"end of input at a prompt", Channels::pipe, Place::prompt, "", 0, true, exits(0), Shows::prompt},
+    {"end of input at the key wait", Channels::pipe, Place::key_wait, "", 0, true, exits(0),
+     Shows::key_wait},
+    {"a calculation fault", Channels::both, Place::fault, "", 0, false, exits(1), Shows::fault},
+    {"Ctrl-C in a reply", Channels::terminal, Place::prompt, "12" + ctrl_c, 0, false, exits(130),
      Shows::broken},
-    {"Ctrl-C at the key wait", Channels::terminal, Place::key_wait, typed(key::ctrl_c), 0, false, 130,
+    {"Ctrl-C at the key wait", Channels::terminal, Place::key_wait, ctrl_c, 0, false, exits(130),
      Shows::broken},
-    {"SIGINT at a prompt", Channels::both, Place::prompt, "", SIGINT, false, 130, Shows::broken},
-    {"SIGINT at the key wait", Channels::both, Place::key_wait, "", SIGINT, false, 130, Shows::broken},
-    {"SIGTERM at a prompt", Channels::both, Place::prompt, "", SIGTERM, false, 128 + SIGTERM,
+    {"SIGINT at a prompt", Channels::both, Place::prompt, "", SIGINT, false, exits(130), Shows::broken},
+    {"SIGINT at the key wait", Channels::both, Place::key_wait, "", SIGINT, false, exits(130),
+     Shows::broken},
+    {"SIGTERM at a prompt", Channels::both, Place::prompt, "", SIGTERM, false, ended_by(SIGTERM),
      Shows::anything},
-    {"SIGTERM at the key wait", Channels::both, Place::key_wait, "", SIGTERM, false, 128 + SIGTERM,
+    {"SIGTERM at the key wait", Channels::both, Place::key_wait, "", SIGTERM, false, ended_by(SIGTERM),
      Shows::anything},
-    {"SIGHUP at a prompt", Channels::both, Place::prompt, "", SIGHUP, false, 128 + SIGHUP,
+    {"SIGHUP at a prompt", Channels::both, Place::prompt, "", SIGHUP, false, ended_by(SIGHUP),
      Shows::anything},
 };
 
@@ -111,9 +124,9 @@ void take_way_out(const Program& program, const WayOut& way, bool terminal) {
     if (way.signal != 0) kill(session->pid(), way.signal);
     if (way.end_input) on_pipe->close_input();
 
-    EXPECT_EQ(session->wait_exit(), way.status);
-    const bool ends_by_signal = way.status > 128 && way.status != 130;
-    EXPECT_EQ(session->end_signal(), ends_by_signal ? way.signal : 0) << "ends by the signal itself";
+    EXPECT_EQ(session->wait_exit(), way.ending.status);
+    EXPECT_EQ(session->end_signal(), way.ending.by_signal ? way.signal : 0)
+        << "ended by the signal itself";
     check_ending(program, way, lcladder_test::without_cr(session->output()));
     if (on_terminal) {
         EXPECT_TRUE(on_terminal->settings_restored());

@@ -66,7 +66,8 @@ TEST(Asking, RefusalsAndTheirEmptyLines) {
 TEST(Asking, PipedRepliesAreEditedAndEchoedAsTyped) {
     // Backspace, Ctrl-U, Tab to the next multiple of 8, CR dropped, escape sequences and
     // other control bytes ignored.
-    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "19" + typed(key::backspace) + "2" + cr + lf),
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt,
+                                      "19" + typed(key::backspace) + "2" + cr + lf),
               "EDGE= ? 12\n 12 \n");
     EXPECT_EQ(console::run_in_process(ask_with_printed_prompt,
                                       "99" + typed(key::ctrl_u) + "3" + esc + "[A" + typed(1) + lf),
@@ -93,7 +94,8 @@ TEST(Asking, EndOfInputEndsTheProgramQuietly) {
 
 void key_loop() {
     for (;;) {
-        const int code = console::wait_for_key({key::enter, key::go_to_start, key::quit, key::quit_lower});
+        const int code =
+            console::wait_for_key({key::enter, key::go_to_start, key::quit, key::quit_lower});
         console::print_number(static_cast<float>(code), console::end_line);
         if (code != key::enter && code != key::go_to_start) console::end_program();
     }
@@ -102,8 +104,8 @@ void key_loop() {
 TEST(Keys, WaitForKeyDropsOtherKeysAndEscapeSequences) {
     // A cursor key, F5 (a sequence with digits), F1 (ESC O P), a lone ESC and letters are
     // dropped; LF is Enter and CR is dropped on a pipe.
-    EXPECT_EQ(console::run_in_process(key_loop, "x" + esc + "[A" + esc + "[15~" + esc + "OP" + esc + cr + lf +
-                                                    "1q1"),
+    EXPECT_EQ(console::run_in_process(
+                  key_loop, "x" + esc + "[A" + esc + "[15~" + esc + "OP" + esc + cr + lf + "1q1"),
               " 13 \n 49 \n 113 \n");
     // End of input at a key wait ends the program.
     EXPECT_EQ(console::run_in_process(key_loop, lf), " 13 \n");
@@ -122,7 +124,8 @@ void poll_then_wait() {
 }
 
 TEST(Keys, PollKeyAndTheEnterOrQuitWait) {
-    EXPECT_EQ(console::run_in_process(poll_then_wait, "a" + esc + "[Bz" + lf + "Q"), " 1  0  66 \nagain\n");
+    EXPECT_EQ(console::run_in_process(poll_then_wait, "a" + esc + "[Bz" + lf + "Q"),
+              " 1  0  66 \nagain\n");
 }
 
 }  // namespace

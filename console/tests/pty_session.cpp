@@ -113,7 +113,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const char* term) {
     size.ws_row = 24;
     size.ws_col = 80;
     int terminal = -1;
-    if (openpty(&keys_, &terminal, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    if (openpty(&keys_, &terminal, nullptr, nullptr, &size) != 0)
+        throw std::runtime_error("openpty failed");
     screen_ = keys_;
     tcgetattr(terminal, &initial_);
     start(argv, [&] {
