@@ -46,8 +46,14 @@ int run(ProgramBody body) {
 
 int run_program(ProgramBody body) {
     terminal::open_process();
-    OpenConsole console{nullptr};
-    return run(body);
+    try {
+        OpenConsole console{nullptr};
+        return run(body);
+    } catch (...) {
+        // Without a handler the runtime may end the program without unwinding, and the
+        // terminal would stay raw: this one unwinds through OpenConsole, then lets it go on.
+        throw;
+    }
 }
 
 std::string run_in_process(ProgramBody body, std::string_view input, int* status) {

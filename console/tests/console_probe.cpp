@@ -1,5 +1,6 @@
 // A minimal dialogue on the console library, for the tests that need a real process: on a
 // pseudo-terminal, on a pipe, and under signals.
+#include <stdexcept>
 #include <string>
 
 #include "console/number_display.h"
@@ -19,6 +20,8 @@ void probe() {
         print_number(value, end_line);
         std::string text;
         ask_text("TEXT ", text);
+        // An exception the entry point does not know, as a fault in the program would raise.
+        if (text == "unforeseen") throw std::runtime_error(text);
         print_text("TEXT=[" + text + "]", end_line);
         print_text("KEY", end_line);
         const int code = wait_for_key({key::enter, 'x', key::quit_lower});

@@ -119,8 +119,10 @@ TEST(Terminal, SettingsAreRestoredOnEveryWayOut) {
         std::string keys;
         bool terminate;
     };
-    const Case cases[] = {
-        {to_key_wait + typed(key::quit_lower), false}, {typed(key::ctrl_c), false}, {"", true}};
+    const Case cases[] = {{to_key_wait + typed(key::quit_lower), false},
+                          {typed(key::ctrl_c), false},
+                          {replies({"1", "unforeseen"}, key::enter), false},
+                          {"", true}};
     for (const auto& c : cases) {
         PtySession s({"/bin/sh", "-c", script});
         ASSERT_TRUE(s.wait_for("NUMBER? "));
