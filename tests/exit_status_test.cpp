@@ -6,8 +6,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "console/keys.h"
 #include "console/tests/pty_session.h"
@@ -101,35 +101,30 @@ void check_ending(const Program& program, const WayOut& way, const std::string& 
     }
 }
 
-void take_way_out(const Program& program, const WayOut& way, bool terminal) {
-    std::unique_ptr<lcladder_test::ChildSession> session;
-    lcladder_test::PtySession* on_terminal = nullptr;
-    lcladder_test::PipeSession* on_pipe = nullptr;
-    if (terminal) {
-        session = std::make_unique<lcladder_test::PtySession>(std::vector<std::string>{program.path});
-        on_terminal = static_cast<lcladder_test::PtySession*>(session.get());
-    } else {
-        session = std::make_unique<lcladder_test::PipeSession>(std::vector<std::string>{program.path});
-        on_pipe = static_cast<lcladder_test::PipeSession*>(session.get());
-    }
+template <class Session>
+void take_way_out(const Program& program, const WayOut& way) {
+    constexpr bool terminal = std::is_same_v<Session, lcladder_test::PtySession>;
+    Session session({program.path});
     const int end_key = terminal ? key::enter : key::line_feed;
-    ASSERT_TRUE(session->wait_for("? ")) << session->output();
+    ASSERT_TRUE(session.wait_for("? ")) << session.output();
     if (way.place == Place::key_wait) {
-        session->send(lcladder_test::replies(program.to_key_wait, end_key));
-        ASSERT_TRUE(session->wait_for(program.key_wait_line)) << session->output();
+        session.send(lcladder_test::replies(program.to_key_wait, end_key));
+        ASSERT_TRUE(session.wait_for(program.key_wait_line)) << session.output();
     } else if (way.place == Place::fault) {
-        session->send(lcladder_test::replies(program.to_fault, end_key));
+        session.send(lcladder_test::replies(program.to_fault, end_key));
     }
-    session->send(way.keys);
-    if (way.signal != 0) kill(session->pid(), way.signal);
-    if (way.end_input) on_pipe->close_input();
+    session.send(way.keys);
+    if (way.signal != 0) kill(session.pid(), way.signal);
+    if constexpr (!terminal) {
+        if (way.end_input) session.close_input();
+    }
 
-    EXPECT_EQ(session->wait_exit(), way.ending.status);
-    EXPECT_EQ(session->end_signal(), way.ending.by_signal ? way.signal : 0)
+    EXPECT_EQ(session.wait_exit(), way.ending.status);
+    EXPECT_EQ(session.end_signal(), way.ending.by_signal ? way.signal : 0)
         << "ended by the signal itself";
-    check_ending(program, way, lcladder_test::without_cr(session->output()));
-    if (on_terminal) {
-        EXPECT_TRUE(on_terminal->settings_restored());
+    check_ending(program, way, lcladder_test::without_cr(session.output()));
+    if constexpr (terminal) {
+        EXPECT_TRUE(session.settings_restored());
     }
 }
 
@@ -137,13 +132,14 @@ class ExitStatus : public testing::TestWithParam<Program> {};
 
 TEST_P(ExitStatus, OfEachWayOutOnAPipeAndOnATerminal) {
     const Program& program = GetParam();
-    for (const bool terminal : {false, true}) {
-        for (const WayOut& way : ways_out) {
-            if (way.channels != Channels::both &&
-                way.channels != (terminal ? Channels::terminal : Channels::pipe))
-                continue;
-            SCOPED_TRACE(std::string(terminal ? "terminal: " : "pipe: ") + way.name);
-            take_way_out(program, way, terminal);
+    for (const WayOut& way : ways_out) {
+        if (way.channels != Channels::terminal) {
+            SCOPED_TRACE(std::string("pipe: ") + way.name);
+            take_way_out<lcladder_test::PipeSession>(program, way);
+        }
+        if (way.channels != Channels::pipe) {
+            SCOPED_TRACE(std::string("terminal: ") + way.name);
+            take_way_out<lcladder_test::PtySession>(program, way);
         }
     }
 }
