@@ -20,7 +20,7 @@ void probe() {
         print_number(value, end_line);
         std::string text;
         ask_text("TEXT ", text);
-        // An exception the entry point does not know, as a fault in the program would raise.
+        // An exception the entry point does not know of, as a defect in a program would throw.
         if (text == "unforeseen") throw std::runtime_error(text);
         print_text("TEXT=[" + text + "]", end_line);
         print_text("KEY", end_line);
