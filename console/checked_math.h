@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace console {
 
 using ext = long double;
+static_assert(std::numeric_limits<ext>::digits == 64, "the printed digits are those of x87 extended intermediates");
 
 class FaultScope {
 public:

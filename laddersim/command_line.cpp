@@ -1,227 +1,54 @@
 #include "laddersim/command_line.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
+std::optional<long double> parse_frequency(std::string_view text) { return prefixed_value(text, "Hz"); }
+
 namespace {
 
-// A number, the whole text, by the rules of a frequency: digits, a point and an exponent only
-// (no sign, no blank, no hexadecimal, no inf or nan), and finite.
-std::optional<long double> plain_number(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
-        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
-        return std::nullopt;
-    long double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+constexpr int unbounded = std::numeric_limits<int>::max();
+constexpr long double largest_q = 1e9L;  // beyond it a part is lossless to every printed digit
+
+// ---------------------------------------------------------------- reading one argument
+
+std::optional<long double> in_range(const OptionRow& row, std::optional<long double> v) {
+    if (!v || *v < row.low || *v > row.high || (row.above_low && *v == row.low)) return std::nullopt;
     return v;
 }
 
-}  // namespace
-
-std::optional<long double> parse_frequency(std::string_view text) {
-    if (text.size() >= 2 && text.substr(text.size() - 2) == "Hz") text.remove_suffix(2);
-    struct Suffix {
-        std::string_view symbol;
-        long double factor;
-    };
-    static constexpr Suffix suffixes[] = {{"p", 1e-12L}, {"n", 1e-9L}, {"u", 1e-6L}, {"µ", 1e-6L},
-                                          {"m", 1e-3L},  {"k", 1e3L},  {"M", 1e6L},  {"G", 1e9L}};
-    long double factor = 1;
-    for (const Suffix& s : suffixes)
-        if (text.size() > s.symbol.size() && text.substr(text.size() - s.symbol.size()) == s.symbol) {
-            factor = s.factor;
-            text.remove_suffix(s.symbol.size());
-            break;
-        }
-    const std::optional<long double> number = plain_number(text);
-    if (!number) return std::nullopt;
-    const long double v = *number * factor;
-    if (!std::isfinite(v) || !(v > 0) || !std::isnormal(v)) return std::nullopt;
-    return v;
+std::optional<long double> quantity(const OptionRow& row, std::string_view text) {
+    return row.unit == "Hz" ? parse_frequency(text) : prefixed_value(text, row.unit);
 }
-
-namespace {
-
-// An option's argument as `parse` reads it; one it refuses is named in the message.
-template <class Argument, class Parse>
-auto take(const std::string& name, Argument& argument, const char* what, Parse parse) {
-    const std::string s = argument();
-    auto v = parse(s);
-    if (!v) throw UsageError(name + " takes " + what + ", not '" + s + "'");
-    return *v;
-}
-
-// An option that is only there or not: `--plot=x` is a mistake, not a value.
-void set_flag(bool& flag, const std::string& name, bool attached) {
-    if (attached) throw UsageError(name + " takes no argument");
-    flag = true;
-}
-
-// The options of the plots' view and of their data, kept apart from the others. True when
-// `name` is one of them.
-template <class Argument>
-bool plot_option(const std::string& name, Argument argument, Options& o) {
-    if (name == "--csv") {
-        o.csv = argument();
-        if (o.csv->empty()) throw UsageError("--csv needs a file name");
-    } else if (name == "--from" || name == "--to") {
-        (name == "--from" ? o.view.from_hz : o.view.to_hz) =
-            take(name, argument, "a frequency such as 200, 10k or 1.5M", parse_frequency);
-    } else if (name == "--points") {
-        o.view.points = take(name, argument, "a whole number from 2 to 100000", [](const std::string& s) {
-            int n = 0;
-            const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
-            return s.empty() || error != std::errc() || end != s.data() + s.size() || n < 2 || n > 100000
-                       ? std::nullopt
-                       : std::optional<int>(n);
-        });
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void check_plot_options(const Options& o) {
-    if (o.view.from_hz && o.view.to_hz && *o.view.from_hz >= *o.view.to_hz)
-        throw UsageError("--from must lie below --to");
-}
-
-// --band-pass and --band-stop take two edges, the lower first.
-TransformRequest band_pair(TransformKind kind, const std::string& option, const std::string& text) {
-    const auto comma = text.find(',');
-    const std::optional<long double> f1 =
-        comma == std::string::npos ? std::nullopt : parse_frequency(std::string_view(text).substr(0, comma));
-    const std::optional<long double> f2 =
-        comma == std::string::npos ? std::nullopt : parse_frequency(std::string_view(text).substr(comma + 1));
-    if (!f1 || !f2)
-        throw UsageError(option + " takes two frequencies F1,F2 in Hz (such as 10.5M,10.9M), not '" + text + "'");
-    if (!(*f1 < *f2)) throw UsageError(option + " takes F1 below F2, not '" + text + "'");
-    return {kind, *f1, *f2, std::nullopt};
-}
-
-// The options of the frequency transforms, kept apart from the others. True when `name` is
-// one of them. --coupled is kept aside until every option is read: it qualifies --band-pass,
-// which may come after it.
-template <class Argument>
-bool transform_option(const std::string& name, Argument argument, Options& o,
-                      std::optional<long double>& coupled) {
-    if (name == "--high-pass" || name == "--band-pass" || name == "--band-stop") {
-        if (o.transform) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
-        if (name == "--high-pass") {
-            const long double f = take(name, argument, "a frequency in Hz (such as 10.7M)", parse_frequency);
-            o.transform = TransformRequest{TransformKind::high_pass, f, 0, std::nullopt};
-        } else {
-            o.transform = band_pair(name == "--band-pass" ? TransformKind::band_pass : TransformKind::band_stop, name,
-                                    argument());
-        }
-    } else if (name == "--coupled") {
-        coupled = take(name, argument, "an inductance in henrys (such as 1u or 470nH)", [](const std::string& s) {
-            std::string_view henrys(s);
-            if (henrys.size() > 1 && henrys.back() == 'H') henrys.remove_suffix(1);
-            return parse_frequency(henrys);
-        });
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void check_transform_options(Options& o, const std::optional<long double>& coupled) {
-    if (!coupled) return;
-    if (!o.transform || o.transform->kind != TransformKind::band_pass)
-        throw UsageError("--coupled goes with --band-pass");
-    o.transform->coupled_l_h = coupled;
-}
-
-}  // namespace
-
-const char* const version_text = "laddersim (lcladder) " LCLADDER_VERSION "\n";
-
-const char* const usage_text =
-    "usage: laddersim [options] [FILE]\n"
-    "Read a saved session of cauerdsn, eqriplp or bwlp from FILE or standard input,\n"
-    "rebuild every ladder report in it, and print what its response measures beside\n"
-    "what the report claims.\n"
-    "\n"
-    "  --plot            also print a text plot of the loss against frequency\n"
-    "  --svg FILE        write the loss and group delay plot as an SVG file\n"
-    "  --spice FILE      write an ngspice netlist with an .ac analysis\n"
-    "  --series SERIES   round every inductor and capacitor to E12, E24 or E96, list\n"
-    "                    the parts, and show the response with them beside the exact\n"
-    "  --design N        take only the Nth report of the session\n"
-    "  --csv FILE        write the data behind the plots: loss and delay at each\n"
-    "                    frequency\n"
-    "  --from F, --to F  the frequencies the plots cover, in Hz: 200, 10k, 1.5M\n"
-    "  --points N        how many frequencies the plots sample, 2 to 100000 (601)\n"
-    "\n"
-    "  --high-pass F     the high-pass whose pass band starts at F, from the\n"
-    "                    low-pass\n"
-    "  --band-pass F1,F2 the band-pass from F1 to F2, from the low-pass\n"
-    "  --band-stop F1,F2 the band-stop whose pass bands end at F1 and start at F2\n"
-    "  --coupled L       with --band-pass, the narrow-band form of an all-pole\n"
-    "                    low-pass: resonators of L henrys coupled by capacitors\n"
-    "  -h, --help        show this text\n"
-    "  --version         show the version\n"
-    "\n"
-    "Real parts, held to the requirement the report states (or to your own limits):\n"
-    "  --q-inductor Q[@F], --q-capacitor Q[@F]\n"
-    "                    unloaded Q of every inductor or capacitor, constant or\n"
-    "                    given at F Hz\n"
-    "  --tolerance T     every L and C off by up to T (5%, or L=5%,C=2%): prints the\n"
-    "                    yield\n"
-    "  --trials N        trials of the tolerance run (1000)\n"
-    "  --seed S          seed of its random numbers (1): the same seed, the same\n"
-    "                    figures\n"
-    "  --distribution uniform|normal\n"
-    "                    how a part is drawn (uniform; normal: T is 3 sigma)\n"
-    "  --sensitivity     rank the parts by what 1% of each does to the ripple and\n"
-    "                    the rejection\n"
-    "  --ripple-max DB, --stop-min DB, --slack DB\n"
-    "                    your own ripple and rejection limits, and slack\n"
-    "  --return-loss     draw the return loss in the plots too\n"
-    "  --touchstone FILE write the ladder's S-parameters as a Touchstone .s2p file\n"
-    "\n"
-    "Frequencies are in Hz, with an SI suffix if wished: 10.7M, 455k, 2.5G.\n"
-    "FILE - reads standard input. With several designs, output FILE names are\n"
-    "numbered: out.cir becomes out-1.cir, out-2.cir; the files of a run are written\n"
-    "all or none.\n"
-    "Exit status: 0 when every figure agrees with its report and every ladder can be\n"
-    "built; 1 when a figure differs or a ladder has a negative part; 2 on bad input\n"
-    "(a line that cannot be read, a value that cannot be simulated) or a file that\n"
-    "cannot be written.\n";
-
-// ---------------------------------------------------------------- real parts
-
-namespace {
 
 // "80" or "80@1k": a Q, constant or given at a frequency.
-std::optional<Quality> quality(std::string_view text) {
+std::optional<Quality> quality(const OptionRow& row, std::string_view text) {
     const auto at = text.find('@');
-    const auto q = plain_number(text.substr(0, at));
-    if (!q || !(*q > 0)) return std::nullopt;
+    const auto q = in_range(row, plain_number(text.substr(0, at)));
+    if (!q) return std::nullopt;
     if (at == std::string_view::npos) return Quality{*q, 0};
     const auto f = parse_frequency(text.substr(at + 1));
-    if (!f) return std::nullopt;
+    if (!f || *f < lowest_frequency_hz || *f > highest_frequency_hz) return std::nullopt;
     return Quality{*q, *f};
 }
 
-// "5%": a fraction from 0 to the largest tolerance taken.
-std::optional<long double> percentage(std::string_view text) {
+// "5%": a fraction within the row's range of percentages.
+std::optional<long double> percentage(const OptionRow& row, std::string_view text) {
     if (text.empty() || text.back() != '%') return std::nullopt;
-    const auto v = plain_number(text.substr(0, text.size() - 1));
-    if (!v || *v < 0 || *v / 100 > max_tolerance) return std::nullopt;
+    const auto v = in_range(row, plain_number(text.substr(0, text.size() - 1)));
+    if (!v) return std::nullopt;
     return *v / 100;
 }
 
 // "5%" for every L and C, or "L=5%,C=2%" per kind (a kind not named has none).
-std::optional<Tolerance> tolerance(std::string_view text) {
-    if (const auto all = percentage(text)) return Tolerance{*all, *all, Distribution::uniform};
+std::optional<Tolerance> tolerance(const OptionRow& row, std::string_view text) {
+    if (const auto all = percentage(row, text)) return Tolerance{*all, *all, Distribution::uniform};
     Tolerance t;
     bool l = false, c = false;
     while (!text.empty()) {
@@ -230,7 +57,7 @@ std::optional<Tolerance> tolerance(std::string_view text) {
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         if (comma != std::string_view::npos && text.empty()) return std::nullopt;
         if (item.size() < 3 || item[1] != '=') return std::nullopt;
-        const auto v = percentage(item.substr(2));
+        const auto v = percentage(row, item.substr(2));
         if (!v) return std::nullopt;
         if ((item[0] == 'L' || item[0] == 'l') && !l) {
             t.inductor = *v;
@@ -246,75 +73,270 @@ std::optional<Tolerance> tolerance(std::string_view text) {
     return t;
 }
 
-std::optional<long double> decibels(std::string_view text, bool zero_too) {
-    const auto v = plain_number(text);
-    if (!v || *v < 0 || (!zero_too && *v == 0) || *v > 1000) return std::nullopt;
+std::vector<std::string_view> choices_of(const OptionRow& row) {
+    std::vector<std::string_view> out;
+    for (std::string_view rest = row.choices; !rest.empty();) {
+        const auto bar = rest.find('|');
+        out.push_back(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    return out;
+}
+
+// "E12, E24 or E96".
+std::string choices_text(const OptionRow& row) {
+    const auto words = choices_of(row);
+    std::string s;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        s.append(k == 0 ? "" : k + 1 == words.size() ? " or " : ", ").append(words[k]);
+    return s;
+}
+
+std::string with_range(std::string_view text, const OptionRow& row) {
+    std::string s(text);
+    if (const auto at = s.find("{range}"); at != std::string::npos) s.replace(at, 7, range_text(row));
+    return s;
+}
+
+// What a refusal says the option takes.
+std::string takes_text(const OptionRow& row) {
+    if (!row.takes.empty()) return with_range(row.takes, row);
+    if (row.kind == ArgumentKind::word) return choices_text(row);
+    return std::string(row.what) + ' ' + range_text(row);
+}
+
+[[noreturn]] void refuse(const OptionRow& row, const std::string& text) {
+    throw UsageError(std::string(row.name) + " takes " + takes_text(row) + ", not '" + text + "'");
+}
+
+OptionValue read_argument(const OptionRow& row, const std::string& text) {
+    OptionValue v;
+    v.text = text;
+    switch (row.kind) {
+    case ArgumentKind::none: break;
+    case ArgumentKind::file:
+        if (text.empty()) throw UsageError(std::string(row.name) + " needs a file name");
+        break;
+    case ArgumentKind::word: {
+        const auto words = choices_of(row);
+        const auto at = std::find(words.begin(), words.end(), text);
+        if (at == words.end()) refuse(row, text);
+        v.choice = static_cast<std::size_t>(at - words.begin());
+        break;
+    }
+    case ArgumentKind::whole: {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v.whole);
+        if (!whole_number_text(text) || error != std::errc() || end != text.data() + text.size() ||
+            static_cast<long double>(v.whole) < row.low || static_cast<long double>(v.whole) > row.high)
+            refuse(row, text);
+        v.number = static_cast<long double>(v.whole);
+        break;
+    }
+    case ArgumentKind::number:
+    case ArgumentKind::quantity: {
+        const std::optional<long double> n =
+            row.kind == ArgumentKind::number ? plain_number(text) : quantity(row, text);
+        if (!n) {
+            if (row.takes.empty()) refuse(row, text);
+            throw UsageError(std::string(row.name) + " takes " + takes_text(row) + ", not '" + text + "'");
+        }
+        if (!in_range(row, n))
+            throw UsageError(std::string(row.name) + " takes " + std::string(row.what) + ' ' + range_text(row) +
+                             ", not '" + text + "'");
+        v.number = *n;
+        break;
+    }
+    case ArgumentKind::pair: {
+        const auto comma = text.find(',');
+        const std::optional<long double> f1 =
+            comma == std::string::npos ? std::nullopt : quantity(row, std::string_view(text).substr(0, comma));
+        const std::optional<long double> f2 =
+            comma == std::string::npos ? std::nullopt : quantity(row, std::string_view(text).substr(comma + 1));
+        if (!f1 || !f2) refuse(row, text);
+        if (!in_range(row, f1) || !in_range(row, f2))
+            throw UsageError(std::string(row.name) + " takes " + std::string(row.what) + ' ' + range_text(row) +
+                             ", not '" + text + "'");
+        if (!(*f1 < *f2)) throw UsageError(std::string(row.name) + " takes F1 below F2, not '" + text + "'");
+        v.number = *f1;
+        v.upper = *f2;
+        break;
+    }
+    case ArgumentKind::quality: {
+        const auto q = quality(row, text);
+        if (!q) refuse(row, text);
+        v.quality = *q;
+        break;
+    }
+    case ArgumentKind::tolerance: {
+        const auto t = tolerance(row, text);
+        if (!t) refuse(row, text);
+        v.tolerance = *t;
+        break;
+    }
+    }
     return v;
+}
+
+// ---------------------------------------------------------------- the table
+
+void one_transform(Options& o, TransformKind kind, long double f1, long double f2) {
+    if (o.transform) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
+    o.transform = TransformRequest{kind, f1, f2, std::nullopt};
+}
+
+constexpr Series series_by_choice[] = {Series::e12, Series::e24, Series::e96};
+constexpr Distribution distribution_by_choice[] = {Distribution::uniform, Distribution::normal};
+
+using K = ArgumentKind;
+using V = const OptionValue&;
+
+// Frequencies and inductances: the range the engine takes once a low-pass is moved there.
+constexpr long double f_lo = lowest_frequency_hz, f_hi = highest_frequency_hz;
+
+const OptionRow table[] = {
+    {.name = "--plot", .help = "also print a text plot of the loss against frequency",
+     .store = [](Options& o, V) { o.plot = true; }},
+    {.name = "--svg", .argument = "FILE", .kind = K::file,
+     .help = "write the loss and group delay plot as an SVG file",
+     .store = [](Options& o, V v) { o.svg = v.text; }},
+    {.name = "--spice", .argument = "FILE", .kind = K::file,
+     .help = "write an ngspice netlist with an .ac analysis",
+     .store = [](Options& o, V v) { o.spice = v.text; }},
+    {.name = "--series", .argument = "SERIES", .kind = K::word, .choices = "E12|E24|E96",
+     .help = "round every inductor and capacitor to E12, E24 or E96, list the parts, and show the "
+             "response with them beside the exact",
+     .store = [](Options& o, V v) { o.series = series_by_choice[v.choice]; }},
+    {.name = "--design", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 1,
+     .high = unbounded, .help = "take only the Nth report of the session",
+     .store = [](Options& o, V v) { o.design = static_cast<int>(v.whole); }},
+    {.name = "--csv", .argument = "FILE", .kind = K::file,
+     .help = "write the data behind the plots: loss and delay at each frequency",
+     .store = [](Options& o, V v) { o.csv = v.text; }},
+    {.name = "--from", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "the lowest frequency the plots cover, in Hz: 200, 10k, 1.5M",
+     .takes = "a frequency such as 200, 10k or 1.5M",
+     .store = [](Options& o, V v) { o.view.from_hz = v.number; }},
+    {.name = "--to", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "the highest frequency the plots cover",
+     .takes = "a frequency such as 200, 10k or 1.5M",
+     .store = [](Options& o, V v) { o.view.to_hz = v.number; }},
+    // Fewer samples than the text plot has columns draw straight lines across notches and
+    // peaks; from this many up, every column has its own sample, and the plots add the band
+    // edges and loss poles to the sweep.
+    {.name = "--points", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 101,
+     .high = 100000, .help = "how many frequencies the plots sample, {range} (601)",
+     .store = [](Options& o, V v) { o.view.points = static_cast<int>(v.whole); }},
+
+    {.name = "--high-pass", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz",
+     .low = f_lo, .high = f_hi, .help = "the high-pass whose pass band starts at F, from the low-pass",
+     .takes = "a frequency in Hz (such as 10.7M)",
+     .store = [](Options& o, V v) { one_transform(o, TransformKind::high_pass, v.number, 0); },
+     .heading = ""},
+    {.name = "--band-pass", .argument = "F1,F2", .kind = K::pair, .what = "frequencies", .unit = "Hz",
+     .low = f_lo, .high = f_hi, .help = "the band-pass from F1 to F2, from the low-pass",
+     .takes = "two frequencies F1,F2 in Hz (such as 10.5M,10.9M)",
+     .store = [](Options& o, V v) { one_transform(o, TransformKind::band_pass, v.number, v.upper); }},
+    {.name = "--band-stop", .argument = "F1,F2", .kind = K::pair, .what = "frequencies", .unit = "Hz",
+     .low = f_lo, .high = f_hi, .help = "the band-stop whose pass bands end at F1 and start at F2",
+     .takes = "two frequencies F1,F2 in Hz (such as 10.5M,10.9M)",
+     .store = [](Options& o, V v) { one_transform(o, TransformKind::band_stop, v.number, v.upper); }},
+    {.name = "--coupled", .argument = "L", .kind = K::quantity, .what = "an inductance", .unit = "H",
+     .low = 1e-12L, .high = 1e3L,
+     .help = "with --band-pass, the narrow-band form of an all-pole low-pass: resonators of L henrys "
+             "coupled by capacitors",
+     .takes = "an inductance in henrys (such as 1u or 470nH)",
+     .store = [](Options& o, V v) { o.coupled_l_h = v.number; }},
+    {.name = "--help", .also = "-h", .help = "show this text", .store = [](Options& o, V) { o.help = true; }},
+    {.name = "--version", .help = "show the version", .store = [](Options& o, V) { o.version = true; }},
+
+    {.name = "--q-inductor", .argument = "Q[@F]", .kind = K::quality, .low = 0, .high = largest_q,
+     .above_low = true, .help = "unloaded Q of every inductor, constant or given at F Hz",
+     .takes = "a Q {range}, or Q@F for a Q at frequency F (80@1k)",
+     .store = [](Options& o, V v) { o.real.losses.inductor = v.quality; },
+     .heading = "Real parts, held to the requirement the report states (or to your own limits):"},
+    {.name = "--q-capacitor", .argument = "Q[@F]", .kind = K::quality, .low = 0, .high = largest_q,
+     .above_low = true, .help = "unloaded Q of every capacitor, the same way",
+     .takes = "a Q {range}, or Q@F for a Q at frequency F (80@1k)",
+     .store = [](Options& o, V v) { o.real.losses.capacitor = v.quality; }},
+    {.name = "--tolerance", .argument = "T", .kind = K::tolerance, .unit = "%", .low = 0,
+     .high = 100 * max_tolerance,
+     .help = "every L and C off by up to T (5%, or L=5%,C=2%): prints the yield",
+     .takes = "a percentage {range} such as 5%, or one per kind such as L=5%,C=2%",
+     .store = [](Options& o, V v) { o.real.tolerance = v.tolerance; }},
+    {.name = "--trials", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 1,
+     .high = RealPartsOptions::max_trials, .help = "trials of the tolerance run, {range} (1000)",
+     .store = [](Options& o, V v) { o.real.trials = static_cast<int>(v.whole); }},
+    {.name = "--seed", .argument = "S", .kind = K::whole, .what = "a whole number", .low = 0,
+     .high = static_cast<long double>(std::numeric_limits<std::uint64_t>::max()),
+     .help = "seed of its random numbers (1): the same seed, the same figures",
+     .store = [](Options& o, V v) { o.real.seed = v.whole; }},
+    {.name = "--distribution", .argument = "uniform|normal", .kind = K::word, .choices = "uniform|normal",
+     .help = "how a part is drawn (uniform; normal: T is 3 sigma)",
+     .store = [](Options& o, V v) { o.real.distribution = distribution_by_choice[v.choice]; }},
+    {.name = "--sensitivity", .help = "rank the parts by what 1% of each does to the ripple and the rejection",
+     .store = [](Options& o, V) { o.real.sensitivity = true; }},
+    {.name = "--ripple-max", .argument = "DB", .kind = K::number, .what = "a ripple in dB", .unit = "dB",
+     .low = 0, .high = 1000, .above_low = true, .help = "your own ripple limit",
+     .store = [](Options& o, V v) { o.real.limits.ripple_max_db = v.number; }},
+    {.name = "--stop-min", .argument = "DB", .kind = K::number, .what = "a loss in dB", .unit = "dB", .low = 0,
+     .high = 1000, .above_low = true, .help = "your own rejection limit",
+     .store = [](Options& o, V v) { o.real.limits.stop_min_db = v.number; }},
+    {.name = "--slack", .argument = "DB", .kind = K::number, .what = "a slack in dB", .unit = "dB", .low = 0,
+     .high = 1000, .help = "your own slack on both limits",
+     .store = [](Options& o, V v) { o.real.limits.slack_db = v.number; }},
+    {.name = "--return-loss", .help = "draw the return loss in the plots too",
+     .store = [](Options& o, V) { o.real.return_loss = true; }},
+    {.name = "--touchstone", .argument = "FILE", .kind = K::file,
+     .help = "write the ladder's S-parameters as a Touchstone .s2p file",
+     .store = [](Options& o, V v) { o.real.touchstone = v.text; }},
+};
+
+const OptionRow* row_named(std::string_view name) {
+    for (const OptionRow& row : table)
+        if (row.name == name || (!row.also.empty() && row.also == name)) return &row;
+    return nullptr;
+}
+
+// What the options ask of each other, once all are read.
+void check_together(Options& o) {
+    if (o.view.from_hz && o.view.to_hz && *o.view.from_hz >= *o.view.to_hz)
+        throw UsageError("--from must lie below --to");
+    RealPartsOptions& r = o.real;
+    if (!r.tolerance && (r.trials || r.seed || r.distribution))
+        throw UsageError("--trials, --seed and --distribution go with --tolerance");
+    if (r.tolerance && r.distribution) r.tolerance->distribution = *r.distribution;
+    if (o.coupled_l_h) {
+        if (!o.transform || o.transform->kind != TransformKind::band_pass)
+            throw UsageError("--coupled goes with --band-pass");
+        o.transform->coupled_l_h = o.coupled_l_h;
+    }
 }
 
 }  // namespace
 
-bool real_parts_option(const std::string& name, const std::function<std::string()>& argument,
-                       bool attached, RealPartsOptions& o) {
-    auto take = [&](const char* what, auto parse) { return laddersim::take(name, argument, what, parse); };
-    if (name == "--q-inductor" || name == "--q-capacitor") {
-        const Quality q = take("a Q above 0, or Q@F for a Q at frequency F (80@1k)", quality);
-        (name == "--q-inductor" ? o.losses.inductor : o.losses.capacitor) = q;
-    } else if (name == "--tolerance") {
-        o.tolerance = take("a percentage up to 50% such as 5%, or one per kind such as L=5%,C=2%",
-                           tolerance);
-    } else if (name == "--trials") {
-        o.trials = take("a whole number of trials from 1 to 100000", [](const std::string& s) {
-            const auto v = plain_number(s);
-            return v && *v >= 1 && *v <= RealPartsOptions::max_trials && *v == std::floor(*v) &&
-                           s.find_first_not_of("0123456789") == std::string::npos
-                       ? std::optional<int>(static_cast<int>(*v))
-                       : std::nullopt;
-        });
-    } else if (name == "--seed") {
-        o.seed = take("a whole number from 0 to 18446744073709551615", [](const std::string& s) {
-            if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos)
-                return std::optional<std::uint64_t>();
-            errno = 0;
-            const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-            return errno == ERANGE ? std::optional<std::uint64_t>() : std::optional<std::uint64_t>(v);
-        });
-    } else if (name == "--distribution") {
-        o.distribution = take("uniform or normal", [](const std::string& s) {
-            return s == "uniform"  ? std::optional(Distribution::uniform)
-                   : s == "normal" ? std::optional(Distribution::normal)
-                                   : std::nullopt;
-        });
-    } else if (name == "--ripple-max") {
-        o.limits.ripple_max_db = take("a ripple in dB above 0", [](const std::string& s) { return decibels(s, false); });
-    } else if (name == "--stop-min") {
-        o.limits.stop_min_db = take("a loss in dB above 0", [](const std::string& s) { return decibels(s, false); });
-    } else if (name == "--slack") {
-        o.limits.slack_db = take("a slack in dB from 0", [](const std::string& s) { return decibels(s, true); });
-    } else if (name == "--sensitivity") {
-        set_flag(o.sensitivity, name, attached);
-    } else if (name == "--return-loss") {
-        set_flag(o.return_loss, name, attached);
-    } else if (name == "--touchstone") {
-        o.touchstone = argument();
-        if (o.touchstone->empty()) throw UsageError("--touchstone needs a file name");
-    } else {
-        return false;
-    }
-    return true;
-}
+std::span<const OptionRow> option_table() { return table; }
 
-void check_real_parts(RealPartsOptions& o) {
-    if (!o.tolerance && (o.trials || o.seed || o.distribution))
-        throw UsageError("--trials, --seed and --distribution go with --tolerance");
-    if (o.tolerance && o.distribution) o.tolerance->distribution = *o.distribution;
+std::string range_text(const OptionRow& row) {
+    auto value = [&](long double v) {
+        switch (row.kind) {
+        case ArgumentKind::whole: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(v));
+            return std::string(text);
+        }
+        case ArgumentKind::quantity:
+        case ArgumentKind::pair: return engineering(v, row.unit, 6);
+        default:
+            return format_number(v, 6) + (row.unit == "%" ? "%" : row.unit.empty() ? "" : " " + std::string(row.unit));
+        }
+    };
+    if (row.kind == ArgumentKind::whole && row.high == unbounded) return "from " + value(row.low);
+    if (row.above_low) return "above " + format_number(row.low, 6) + ", up to " + value(row.high);
+    return "from " + value(row.low) + " to " + value(row.high);
 }
-
-// ---------------------------------------------------------------- the whole command line
 
 Options parse_command_line(const std::vector<std::string>& args) {
     Options o;
-    std::optional<long double> coupled;
     bool only_files = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
@@ -332,49 +354,89 @@ Options parse_command_line(const std::vector<std::string>& args) {
             attached = a.substr(eq + 1);
             a = a.substr(0, eq);
         }
-        auto argument = [&]() -> std::string {
-            if (attached) return *attached;
-            if (i + 1 >= args.size()) throw UsageError(a + " needs an argument");
-            return args[++i];
-        };
-        if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "--version") {
-            set_flag(o.version, a, attached.has_value());
-        } else if (a == "--plot") {
-            set_flag(o.plot, a, attached.has_value());
-        } else if (a == "--svg") {
-            o.svg = argument();
-            if (o.svg->empty()) throw UsageError("--svg needs a file name");
-        } else if (a == "--spice") {
-            o.spice = argument();
-            if (o.spice->empty()) throw UsageError("--spice needs a file name");
-        } else if (a == "--series") {
-            const std::string s = argument();
-            o.series = series_named(s);
-            if (!o.series) throw UsageError("--series takes E12, E24 or E96, not '" + s + "'");
-        } else if (a == "--design") {
-            const std::string s = argument();
-            std::size_t used = 0;
-            int n = 0;
-            try {
-                n = std::stoi(s, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != s.size() || s.empty() || n < 1)
-                throw UsageError("--design takes a whole number from 1, not '" + s + "'");
-            o.design = n;
-        } else if (!plot_option(a, argument, o) &&
-                   !real_parts_option(a, argument, attached.has_value(), o.real) &&
-                   !transform_option(a, argument, o, coupled)) {
-            throw UsageError("unknown option '" + args[i] + "'");
+        const OptionRow* row = row_named(a);
+        if (!row) throw UsageError("unknown option '" + args[i] + "'");
+        std::string text;
+        if (row->kind == ArgumentKind::none) {
+            if (attached) throw UsageError(a + " takes no argument");
+        } else if (attached) {
+            text = *attached;
+        } else if (i + 1 < args.size()) {
+            text = args[++i];
+        } else {
+            throw UsageError(a + " needs an argument");
         }
+        row->store(o, read_argument(*row, text));
     }
-    check_plot_options(o);
-    check_real_parts(o.real);
-    check_transform_options(o, coupled);
+    check_together(o);
     return o;
+}
+
+const char* const version_text = "laddersim (lcladder) " LCLADDER_VERSION "\n";
+
+namespace {
+
+constexpr std::size_t columns = 80, help_column = 20;
+
+// `text` wrapped to the columns, its first line after `lead`, the rest indented to the help.
+void wrap(std::string& out, std::string lead, std::string_view text, std::size_t indent) {
+    std::string line = std::move(lead);
+    bool words_on_line = false;
+    while (!text.empty()) {
+        const auto blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        if (words_on_line && line.size() + 1 + word.size() >= columns) {
+            out += line + "\n";
+            line = std::string(indent, ' ');
+            words_on_line = false;
+        }
+        if (words_on_line) line += ' ';
+        line += word;
+        words_on_line = true;
+    }
+    out += line + "\n";
+}
+
+const char* const usage_head =
+    "usage: laddersim [options] [FILE]\n"
+    "Read a saved session of cauerdsn, eqriplp or bwlp from FILE or standard input,\n"
+    "rebuild every ladder report in it, and print what its response measures beside\n"
+    "what the report claims.\n";
+
+const char* const usage_tail =
+    "\n"
+    "Frequencies are in Hz, with an SI suffix if wished: 10.7M, 455k, 2.5G.\n"
+    "FILE - reads standard input. With several designs, output FILE names are\n"
+    "numbered: out.cir becomes out-1.cir, out-2.cir; the files of a run are written\n"
+    "all or none.\n"
+    "Exit status: 0 when every figure agrees with its report and every ladder can be\n"
+    "built; 1 when a figure differs or a ladder has a negative part; 2 on bad input\n"
+    "(a line that cannot be read, a value that cannot be simulated) or a file that\n"
+    "cannot be written.\n";
+
+}  // namespace
+
+std::string usage_text() {
+    std::string out = usage_head;
+    out += "\n";
+    for (const OptionRow& row : table) {
+        if (row.heading.data() != nullptr) {
+            out += "\n";
+            if (!row.heading.empty()) wrap(out, "", row.heading, 0);
+        }
+        std::string lead = "  ";
+        if (!row.also.empty()) lead.append(row.also).append(", ");
+        lead.append(row.name);
+        if (!row.argument.empty()) lead.append(" ").append(row.argument);
+        if (lead.size() + 1 >= help_column) {
+            out += lead + "\n";
+            lead.clear();
+        }
+        lead.resize(help_column, ' ');
+        wrap(out, lead, with_range(row.help, row), help_column);
+    }
+    return out + usage_tail;
 }
 
 }  // namespace laddersim

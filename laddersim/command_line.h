@@ -1,9 +1,10 @@
 #pragma once
-// The command line of laddersim.
+// The command line of laddersim: one table of its options, from which the parser reads them and
+// the usage text is written.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,23 +62,76 @@ struct Options {
 
     // A high-pass, band-pass or band-stop made from the report's low-pass.
     std::optional<TransformRequest> transform;
+    // --coupled as given: it qualifies --band-pass, which may come after it, and is joined to
+    // the transform once every option is read.
+    std::optional<long double> coupled_l_h;
 };
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The real-parts options: true when `name` is one of them. `argument` takes its argument.
-bool real_parts_option(const std::string& name, const std::function<std::string()>& argument,
-                       bool attached, RealPartsOptions& options);
-// What the real-parts options ask of each other; throws UsageError.
-void check_real_parts(RealPartsOptions& options);
+// ---------------------------------------------------------------- the option table
 
-// Throws UsageError with a one-line message.
+// What an option's argument is, and so how it is read and refused.
+enum class ArgumentKind {
+    none,       // a flag: --plot (--plot=x is refused)
+    file,       // a file name, not empty
+    word,       // one of the row's choices: E12|E24|E96
+    whole,      // a whole number, digits only, from low to high
+    number,     // a plain number in the row's unit (dB), from low to high
+    quantity,   // a number with an optional SI prefix and the row's unit: 10.7M, 470nH, 2.2kohm
+    pair,       // two quantities F1,F2, the lower first
+    quality,    // a Q, or Q@F for a Q given at frequency F
+    tolerance,  // a percentage for every L and C, or one per kind: L=5%,C=2%
+};
+
+// An argument as read: the fields its kind fills.
+struct OptionValue {
+    std::string text;          // as given (file, word)
+    long double number = 0;    // number, quantity, pair's lower, whole
+    long double upper = 0;     // pair's upper
+    std::uint64_t whole = 0;   // whole
+    std::size_t choice = 0;    // word: its place among the choices
+    Quality quality;
+    Tolerance tolerance;
+};
+
+// One option: everything the parser, the usage text and the refusals know of it. Adding an
+// option is adding a row.
+struct OptionRow {
+    std::string_view name{};      // "--points"
+    std::string_view also{};      // another name, "-h"
+    std::string_view argument{};  // as the usage names it, "N"; empty for a flag
+    ArgumentKind kind = ArgumentKind::none;
+    std::string_view what{};      // the argument as a refusal names it: "a frequency"
+    std::string_view unit{};      // of a number or quantity: "dB", "Hz", "H", "ohm", "%"
+    long double low = 0, high = 0;  // the range a number must lie in, both ends taken
+    bool above_low = false;         // low itself refused ("above 0")
+    std::string_view choices{};   // word: "E12|E24|E96"
+    // The usage line; "{range}" stands for the range the row gives ("from 101 to 100000").
+    std::string_view help{};
+    // What a refusal says the option takes, when more than what and the range: "{range}" too.
+    std::string_view takes{};
+    void (*store)(Options&, const OptionValue&) = nullptr;
+    std::string_view heading{};   // the usage starts a group of options here with this line
+};
+
+std::span<const OptionRow> option_table();
+
+// "from 101 to 100000", "above 0, up to 1000 dB", "from 1 mHz to 1 THz": a row's range.
+std::string range_text(const OptionRow& row);
+
+// Throws UsageError with a one-line message that names the option.
 Options parse_command_line(const std::vector<std::string>& args);
 
-extern const char* const usage_text;
+// The --help text, from the option table, within 80 columns.
+std::string usage_text();
 extern const char* const version_text;  // the project's version, set once in CMake
+
+// The frequencies the command line takes: beyond them the transformed parts and the plots'
+// sweeps leave the range the engine computes.
+inline constexpr long double lowest_frequency_hz = 1e-3L, highest_frequency_hz = 1e12L;
 
 // A frequency in hertz: a plain number or one with an SI suffix (p n u µ m k M G), such as
 // 10.7M, 455k or 2.5G, optionally followed by Hz. Empty when the text is not one finite

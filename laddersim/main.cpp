@@ -45,7 +45,7 @@ int run(int argc, char** argv) {
         return bad_input;
     }
     if (o.help) {
-        std::cout << usage_text;
+        std::cout << usage_text();
         return passes;
     }
     if (o.version) {
@@ -57,7 +57,7 @@ int run(int argc, char** argv) {
     // Without a file, a terminal on standard input means nobody is about to pipe a session
     // in: say how to use the command rather than wait in silence.
     if (!o.input && ::isatty(STDIN_FILENO)) {
-        std::cerr << usage_text;
+        std::cerr << usage_text();
         return bad_input;
     }
     const std::string name = from_stdin ? "stdin" : *o.input;

@@ -20,15 +20,6 @@ std::string unusable(long double v, bool may_be_negative) {
 
 }  // namespace
 
-const char* quantity_name(PartKind kind) {
-    switch (kind) {
-    case PartKind::inductor: return "inductance";
-    case PartKind::capacitor: return "capacitance";
-    case PartKind::resistor: return "resistance";
-    }
-    return "value";
-}
-
 std::vector<Fault> simulation_faults(const Design& d) {
     std::vector<Fault> out;
     auto check = [&](int line, const char* what, long double v, bool may_be_negative) {
@@ -39,7 +30,7 @@ std::vector<Fault> simulation_faults(const Design& d) {
     if (d.ladder.load_r) check(d.load_r ? d.load_r->line : 0, "load resistance", d.ladder.load_r->v, false);
     for (const Branch& b : d.ladder.branches)
         for_each_part_of(b.network, [&](const Part& p) {
-            check(p.line ? p.line : b.line, quantity_name(p.kind), p.value.v, p.kind != PartKind::resistor);
+            check(p.line ? p.line : b.line, part_kind(p.kind).quantity, p.value.v, p.kind != PartKind::resistor);
         });
     check(d.report_line, "pass-band edge", d.pass_edge_hz, false);
     check(d.report_line, "stop-band edge", d.stop_edge_hz, false);
@@ -62,7 +53,7 @@ std::vector<Fault> negative_parts(const Design& d) {
     std::vector<Fault> out;
     for (const Branch& b : d.ladder.branches)
         for_each_part_of(b.network, [&](const Part& p) {
-            if (p.value.v < 0) out.push_back({p.line ? p.line : b.line, quantity_name(p.kind), p.value.v, "is negative"});
+            if (p.value.v < 0) out.push_back({p.line ? p.line : b.line, part_kind(p.kind).quantity, p.value.v, "is negative"});
         });
     return out;
 }

@@ -25,6 +25,5 @@ std::vector<Fault> simulation_faults(const Design& design);
 // Negative parts: the engine takes them, a ladder cannot be built with them.
 std::vector<Fault> negative_parts(const Design& design);
 
-const char* quantity_name(PartKind kind);  // "inductance", "capacitance", "resistance"
 
 }  // namespace laddersim

@@ -1,5 +1,7 @@
 #include "laddersim/ladder/ladder.h"
 
+#include <type_traits>
+
 #include <utility>
 
 namespace laddersim {
@@ -37,16 +39,24 @@ std::size_t part_count(const Ladder& ladder) {
     return n;
 }
 
-std::optional<Resonator> resonator_of(const Network& network) {
+namespace {
+
+template <class N, class P = std::conditional_t<std::is_const_v<N>, const Part, Part>>
+std::optional<ResonatorParts<P>> resonator_in(N& network) {
     if (network.join == Network::Join::part || network.members.size() != 2) return std::nullopt;
-    const Network& a = network.members[0];
-    const Network& b = network.members[1];
+    auto& a = network.members[0];
+    auto& b = network.members[1];
     if (a.join != Network::Join::part || b.join != Network::Join::part) return std::nullopt;
     if (a.part.kind == PartKind::inductor && b.part.kind == PartKind::capacitor)
-        return Resonator{&a.part, &b.part};
+        return ResonatorParts<P>{&a.part, &b.part};
     if (a.part.kind == PartKind::capacitor && b.part.kind == PartKind::inductor)
-        return Resonator{&b.part, &a.part};
+        return ResonatorParts<P>{&b.part, &a.part};
     return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<Resonator> resonator_of(const Network& network) { return resonator_in(network); }
+std::optional<ResonatorParts<Part>> resonator_parts(Network& network) { return resonator_in(network); }
 
 }  // namespace laddersim

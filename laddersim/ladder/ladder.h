@@ -22,6 +22,25 @@ struct Value {
 
 enum class PartKind { inductor, capacitor, resistor };
 
+// What each kind of part is called and measured in: the parts list, the netlist, the fault
+// messages and the rounding all name parts from this one table.
+struct PartKindInfo {
+    PartKind kind;
+    char letter;           // as netlists and parts lists name a part: L2, C1
+    const char* name;      // "inductor"
+    const char* quantity;  // "inductance"
+    const char* unit;      // "H"
+};
+inline constexpr PartKindInfo part_kinds[] = {
+    {PartKind::inductor, 'L', "inductor", "inductance", "H"},
+    {PartKind::capacitor, 'C', "capacitor", "capacitance", "F"},
+    {PartKind::resistor, 'R', "resistor", "resistance", "ohm"},
+};
+constexpr const PartKindInfo& part_kind(PartKind kind) { return part_kinds[static_cast<int>(kind)]; }
+static_assert(part_kind(PartKind::inductor).kind == PartKind::inductor &&
+              part_kind(PartKind::capacitor).kind == PartKind::capacitor &&
+              part_kind(PartKind::resistor).kind == PartKind::resistor);
+
 struct Part {
     PartKind kind = PartKind::capacitor;
     Value value;  // henrys, farads or ohms
@@ -109,11 +128,15 @@ void for_each_half_step(Ladder& ladder, F&& f) {
 
 // The inductor and the capacitor of a two-part network of one of each, joined either way (a
 // tank or an arm): the resonator form the reports print. Empty for any other network.
-struct Resonator {
-    const Part* inductor;
-    const Part* capacitor;
+template <class P>
+struct ResonatorParts {
+    P* inductor;
+    P* capacitor;
 };
+using Resonator = ResonatorParts<const Part>;
 std::optional<Resonator> resonator_of(const Network& network);
+// The same pair with values one may change: a rounding moves both parts of a resonator.
+std::optional<ResonatorParts<Part>> resonator_parts(Network& network);
 
 // The resonance of an inductance and a capacitance, in hertz: a resonator's loss pole.
 inline long double resonance_hz(long double l, long double c) { return 1 / (2 * pi * std::sqrt(l * c)); }

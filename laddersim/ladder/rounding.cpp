@@ -89,10 +89,10 @@ void round_network(Network& n, Series s) {
             round_part(n.part, nearest_in_series(n.part.value.v, s));
         return;
     }
-    if (const auto r = resonator_of(n); r && r->inductor->value.v > 0 && r->capacitor->value.v > 0) {
+    if (const auto r = resonator_parts(n); r && r->inductor->value.v > 0 && r->capacitor->value.v > 0) {
         const auto [l, c] = rounded_pair(r->inductor->value.v, r->capacitor->value.v, s);
-        round_part(const_cast<Part&>(*r->inductor), l);
-        round_part(const_cast<Part&>(*r->capacitor), c);
+        round_part(*r->inductor, l);
+        round_part(*r->capacitor, c);
         return;
     }
     for (Network& m : n.members) round_network(m, s);

@@ -151,7 +151,7 @@ std::vector<long double> prototype_g(const Ladder& lp, long double fc_hz) {
             throw TransformError("the coupled form needs an all-pole ladder (eqriplp, bwlp)");
         if (!(p->value.v > 0))
             throw TransformError("the coupled form needs positive element values; the ladder has " +
-                                 std::string(want == PartKind::inductor ? "an inductance" : "a capacitance") +
+                                 std::string(want == PartKind::inductor ? "an " : "a ") + part_kind(want).quantity +
                                  " of " + number(p->value.v));
         g.push_back(want == PartKind::inductor ? wc * p->value.v / r0 : wc * p->value.v * r0);
         last = b.placement;

@@ -4,27 +4,6 @@
 
 namespace laddersim {
 
-char part_letter(PartKind kind) {
-    switch (kind) {
-    case PartKind::inductor: return 'L';
-    case PartKind::capacitor: return 'C';
-    case PartKind::resistor: return 'R';
-    }
-    return 'R';
-}
-
-std::string format_number(long double v, int significant) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lg", significant, v);
-    return buf;
-}
-
-std::string signed_number(long double v, int significant) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
-    return buf;
-}
-
 std::vector<std::string> branch_numbers(const Ladder& ladder) {
     std::vector<std::string> out;
     int unnumbered = 0;
@@ -42,14 +21,14 @@ std::vector<std::string> part_names(const Ladder& ladder) {
         const std::string& k = numbers[b];
         const bool series = branch.placement == Placement::series;
         if (n.join == Network::Join::part && n.part.kind != PartKind::resistor) {
-            out.push_back(part_letter(n.part.kind) + k);
+            out.push_back(part_kind(n.part.kind).letter + k);
         } else if (resonator_of(n) && (series ? n.join == Network::Join::parallel : n.join == Network::Join::series)) {
             const char* tag = series ? "S" : "A";
-            for_each_part_of(n, [&](const Part& p) { out.push_back(part_letter(p.kind) + (tag + k)); });
+            for_each_part_of(n, [&](const Part& p) { out.push_back(part_kind(p.kind).letter + (tag + k)); });
         } else {
             int index = 0;
             for_each_part_of(n, [&](const Part& p) {
-                out.push_back(part_letter(p.kind) + k + '_' + std::to_string(++index));
+                out.push_back(part_kind(p.kind).letter + k + '_' + std::to_string(++index));
             });
         }
     }

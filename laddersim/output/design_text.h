@@ -4,18 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
-
-// L, C or R: a part's letter, as netlists and parts lists name it.
-char part_letter(PartKind kind);
-
-// A number in C's %g form to the given significant digits.
-std::string format_number(long double v, int significant);
-
-// The same with its sign always shown (+0.12, -3.4), as a change is printed.
-std::string signed_number(long double v, int significant);
 
 // The names of a ladder's parts, in for_each_part order, as the netlist gives them: a single
 // part by the report's position (C1, L2), a tank's as LSk and CSk, an arm's as LAk and CAk for

@@ -69,15 +69,6 @@ std::string quality_text(const Quality& q, const char* kind) {
     return s + " at every frequency: a resistance each that follows the frequency\n";
 }
 
-const char* kind_name(PartKind kind) {
-    switch (kind) {
-    case PartKind::inductor: return "inductor";
-    case PartKind::capacitor: return "capacitor";
-    case PartKind::resistor: return "resistor";
-    }
-    return "";
-}
-
 // Writes any network between two nodes. Parts are named by their branch and their order in
 // it (L4_1, C4_2), the nodes inside a series join likewise (b4_1), so that every name is
 // unique and says where the part sits.
@@ -157,7 +148,7 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
             // The single parts of the reports, named as the reports number them.
             const char* where = series ? "series " : "shunt ";
             const bool cauer_shunt_c = !series && d.program == Program::cauerdsn;
-            s << "* " << where << kind_name(n.part.kind) << ' '
+            s << "* " << where << part_kind(n.part.kind).name << ' '
               << (series ? (n.part.kind == PartKind::inductor ? "at position " : "")
                          : (cauer_shunt_c ? "" : "at position "))
               << k << "\n";

@@ -14,17 +14,11 @@ namespace laddersim {
 
 namespace {
 
-const char* unit(PartKind k) {
-    switch (k) {
-    case PartKind::inductor: return "H";
-    case PartKind::capacitor: return "F";
-    case PartKind::resistor: return "ohm";
-    }
-    return "";
-}
+// The digits of a part to be built.
+constexpr int part_digits = 3;
 
 std::string part_text(const Part& p) {
-    return std::string(1, part_letter(p.kind)) + ' ' + engineering(p.value.v, unit(p.kind));
+    return std::string(1, part_kind(p.kind).letter) + ' ' + engineering(p.value.v, part_kind(p.kind).unit, part_digits);
 }
 
 // An inductor and a capacitor joined alone: a resonator, with the frequency it resonates at.
@@ -53,25 +47,6 @@ void print_network(std::ostream& out, const Network& n, const std::string& inden
 
 }  // namespace
 
-std::string engineering(long double v, const char* unit_text, int significant) {
-    static const char* const prefixes[] = {"f", "p", "n", "µ", "m", "", "k", "M", "G", "T"};
-    constexpr int unity = 5;
-    char text[64];
-    if (v == 0 || !std::isfinite(v)) {
-        std::snprintf(text, sizeof text, "0 %s", unit_text);
-        return text;
-    }
-    // The prefix from the decimal exponent of the value as it rounds to the digits shown, so
-    // that 999.96 nF reads 1 µF and not 1e+03 nF.
-    char rounded[48];
-    std::snprintf(rounded, sizeof rounded, "%.*Le", significant - 1, std::fabs(v));
-    const int exponent = std::atoi(std::strchr(rounded, 'e') + 1);
-    const int group = std::clamp(exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3), -unity, 4);
-    const long double scaled = v / std::pow(10.0L, 3.0L * group);
-    std::snprintf(text, sizeof text, "%.*Lg %s%s", significant, scaled, prefixes[group + unity], unit_text);
-    return text;
-}
-
 ElementSpread element_spread(const Ladder& l) {
     long double lo[2] = {INFINITY, INFINITY}, hi[2] = {0, 0};
     for_each_part(l, [&](const Part& p) {
@@ -88,7 +63,7 @@ ElementSpread element_spread(const Ladder& l) {
 
 void print_parts_list(std::ostream& out, const Ladder& l) {
     out << "  parts from source to load:\n\n";
-    out << "    source  R " << engineering(l.source_r.v, "ohm") << "\n";
+    out << "    source  R " << engineering(l.source_r.v, "ohm", part_digits) << "\n";
     // Numbered in order: an elliptic report numbers its capacitors and its sections apart.
     int number = 0;
     for (const Branch& b : l.branches) {
@@ -98,7 +73,7 @@ void print_parts_list(std::ostream& out, const Ladder& l) {
         out << head;
         print_network(out, b.network, "              ");
     }
-    out << "    load    " << (l.load_r ? "R " + engineering(l.load_r->v, "ohm") : std::string("open")) << "\n";
+    out << "    load    " << (l.load_r ? "R " + engineering(l.load_r->v, "ohm", part_digits) : std::string("open")) << "\n";
 }
 
 namespace {

@@ -21,9 +21,6 @@ ElementSpread element_spread(const Ladder& ladder);
 // one, the small parts of a narrow band-pass are of the size of the strays of the large ones.
 inline constexpr long double buildable_spread = 100;
 
-// "27.3 µH": a value with an SI prefix, to three significant digits for a part to be built.
-std::string engineering(long double v, const char* unit, int significant = 3);
-
 // Every branch on a line of its own, a network of several parts on the lines below it; each
 // inductor with capacitor, in series or in parallel, with its resonance frequency.
 void print_parts_list(std::ostream& out, const Ladder& ladder);

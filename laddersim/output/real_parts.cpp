@@ -120,7 +120,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
     std::vector<std::vector<std::string>> rows{{"part", "line", "printed", s, "change"}};
     for (const RoundedPart& p : r.parts) {
         if (p.index >= names.size()) continue;
-        const char* unit = p.exact.kind == PartKind::inductor ? "H" : "F";
+        const char* unit = part_kind(p.exact.kind).unit;
         // A negative value has no standard value to buy: it stays as printed, and says so.
         if (!(p.exact.value.v > 0)) {
             rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
@@ -204,7 +204,7 @@ void print_sensitivity(std::ostream& out, const Design& d,
     const std::vector<std::string> names = part_names(d.ladder);
     std::vector<std::vector<std::string>> rows{{"part", "line", "value", "ripple, dB", "stop-band min, dB", "may drift"}};
     for (const PartSensitivity& s : parts) {
-        const char* unit = s.part.kind == PartKind::inductor ? "H" : "F";
+        const char* unit = part_kind(s.part.kind).unit;
         std::string drift = "-";
         if (s.drift_percent) drift = *s.drift_percent >= 100 ? ">100%" : format_number(*s.drift_percent, 2) + "%";
         rows.push_back({s.index < names.size() ? names[s.index] : "?",
