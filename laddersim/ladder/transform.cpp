@@ -1,8 +1,12 @@
 #include "laddersim/ladder/transform.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -127,12 +131,6 @@ Ladder transformed(const Ladder& lowpass, const Transform& t) {
 
 namespace {
 
-std::string number(long double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5Lg", v);
-    return text;
-}
-
 const Part* single_part(const Network& n) {
     return n.join == Network::Join::part ? &n.part : nullptr;
 }
@@ -152,7 +150,7 @@ std::vector<long double> prototype_g(const Ladder& lp, long double fc_hz) {
         if (!(p->value.v > 0))
             throw TransformError("the coupled form needs positive element values; the ladder has " +
                                  std::string(want == PartKind::inductor ? "an " : "a ") + part_kind(want).quantity +
-                                 " of " + number(p->value.v));
+                                 " of " + format_number(p->value.v, 5));
         g.push_back(want == PartKind::inductor ? wc * p->value.v / r0 : wc * p->value.v * r0);
         last = b.placement;
     }
@@ -180,16 +178,52 @@ struct EndCoupling {
     long double parallel_c;
 };
 
-EndCoupling end_coupling(long double r, long double qe, long double l, long double w0, const char* end) {
+EndCoupling end_coupling(long double r, long double qe, long double l, long double w0) {
     const long double rp = qe * w0 * l;
-    if (rp < r) {
-        throw TransformError(std::string("the resonator inductance is too small for the external Q at the ") +
-                             end + ": it must be at least " + number(r / (qe * w0)) + " H");
-    }
     if (rp == r) return {0, 0};
     const long double qs = std::sqrt(rp / r - 1);  // the Q of r in series with the capacitor
     const long double ce = 1.0L / (w0 * r * qs);
     return {ce, ce * qs * qs / (1 + qs * qs)};
+}
+
+// The inductances the coupled form can be built with. Each resonator's own capacitor is c0
+// less what its couplings take: k c0 for each coupling capacitor, and for an end resonator
+// (qs / qe) c0 for the end coupling, where qs = sqrt(qe w0 L / r - 1) is the Q of the
+// termination in series with its capacitor. The end coupling needs qe w0 L at least r, which
+// sets the least L; qs grows with L, which sets the largest, where the first resonator's own
+// capacitor reaches zero. Empty when even the least L leaves a resonator nothing: the band is
+// then too wide for the couplings at any inductance.
+std::optional<std::pair<long double, long double>> workable_inductances(const Ladder& lp, const Couplings& c,
+                                                                        long double w0, std::size_t n) {
+    struct End {
+        long double r, qe;
+        std::size_t node;
+    };
+    std::vector<End> ends{{lp.source_r.v, c.qe_source, 0}};
+    if (lp.load_r) ends.push_back({lp.load_r->v, c.qe_load, n - 1});
+    long double least = 0;
+    for (const End& e : ends) least = std::max(least, e.r / (e.qe * w0));
+    // What is left of each resonator's capacitance, as a fraction of c0; the least of them.
+    auto left = [&](long double l) {
+        long double worst = infinity;
+        for (std::size_t i = 0; i < n; ++i) {
+            long double share = 1;
+            if (i > 0) share -= c.k[i - 1];
+            if (i + 1 < n) share -= c.k[i];
+            for (const End& e : ends)
+                if (e.node == i) share -= std::sqrt(std::max(0.0L, e.qe * w0 * l / e.r - 1)) / e.qe;
+            worst = std::min(worst, share);
+        }
+        return worst;
+    };
+    if (!(left(least) > 0)) return std::nullopt;
+    long double most = 2 * least;
+    while (left(most) > 0) most *= 2;
+    // The fraction left falls steadily with L: TOMS 748 brackets its zero to a few ulps.
+    std::uintmax_t iterations = 200;
+    const auto bracket = boost::math::tools::toms748_solve(
+        left, most / 2, most, boost::math::tools::eps_tolerance<long double>(48), iterations);
+    return std::pair{least, bracket.first};
 }
 
 }  // namespace
@@ -203,6 +237,21 @@ Ladder coupled_band_pass(const Ladder& lp, long double fc_hz, long double f1_hz,
     const std::size_t n = g.size() - 2;
     // Each resonator alone tunes to w0 with c0; the coupling capacitors, and the end couplings
     // seen as a shunt capacitance, load its node, so its own capacitor is c0 less those.
+    const auto workable = workable_inductances(lp, c, w0, n);
+    if (!workable)
+        throw TransformError("the band is too wide for the coupled form: the couplings take "
+                             "more than a resonator's whole capacitance at any inductance");
+    // The range as printed, rounded inwards at its last digit: every value in it works.
+    auto inward = [](long double v, bool up) {
+        const long double step = std::pow(10.0L, std::floor(std::log10(v)) - 4);
+        return (up ? std::ceil(v / step) : std::floor(v / step)) * step;
+    };
+    if (resonator_l_h < workable->first || resonator_l_h > workable->second)
+        throw TransformError("the resonator inductance " + engineering(resonator_l_h, "H", 5) + " is too " +
+                             (resonator_l_h < workable->first ? "small" : "large") +
+                             " for the coupled form of this band: it takes from " +
+                             engineering(inward(workable->first, true), "H", 5) + " to " +
+                             engineering(inward(workable->second, false), "H", 5));
     const long double c0 = 1.0L / (w0 * w0 * resonator_l_h);
     std::vector<long double> node_c(n, c0);
     std::vector<long double> between;
@@ -211,11 +260,11 @@ Ladder coupled_band_pass(const Ladder& lp, long double fc_hz, long double f1_hz,
         node_c[i] -= between.back();
         node_c[i + 1] -= between.back();
     }
-    const EndCoupling in = end_coupling(lp.source_r.v, c.qe_source, resonator_l_h, w0, "source");
+    const EndCoupling in = end_coupling(lp.source_r.v, c.qe_source, resonator_l_h, w0);
     node_c.front() -= in.parallel_c;
     std::optional<EndCoupling> out;
     if (lp.load_r) {
-        out = end_coupling(lp.load_r->v, c.qe_load, resonator_l_h, w0, "load");
+        out = end_coupling(lp.load_r->v, c.qe_load, resonator_l_h, w0);
         node_c.back() -= out->parallel_c;
     }
     for (long double x : node_c)

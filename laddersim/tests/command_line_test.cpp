@@ -101,19 +101,19 @@ TEST(CommandLine, ViewAndTheDataBehindThePlot) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq"));
     const std::string csv = (dir.path / "d.csv").string();
-    const auto r = run(laddersim("--from 100 --to=10kHz --points 51 --csv " + quoted(csv) + " --svg " +
+    const auto r = run(laddersim("--from 100 --to=10kHz --points 101 --csv " + quoted(csv) + " --svg " +
                                  quoted((dir.path / "d.svg").string()) + " '" + s + "'"));
     ASSERT_EQ(r.status, 0);
     std::istringstream in(read_file(csv));
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 52u);
+    ASSERT_EQ(rows.size(), 102u);
     EXPECT_EQ(rows[0], "frequency_Hz,loss_dB,group_delay_s");
     EXPECT_EQ(rows[1].substr(0, 4), "100,");
-    EXPECT_EQ(rows[51].substr(0, 6), "10000,");
-    // Two decades in 50 steps put the pass-band edge on row 26, at the ripple.
-    ASSERT_EQ(rows[26].substr(0, 5), "1000,");
-    EXPECT_NEAR(std::stod(rows[26].substr(5)), 0.5, 0.001);
+    EXPECT_EQ(rows[101].substr(0, 6), "10000,");
+    // Two decades in 100 steps put the pass-band edge on row 51, at the ripple.
+    ASSERT_EQ(rows[51].substr(0, 5), "1000,");
+    EXPECT_NEAR(std::stod(rows[51].substr(5)), 0.5, 0.001);
     const std::string svg = read_file(dir.path / "d.svg");
     EXPECT_NE(svg.find(">0.1<"), std::string::npos) << "the view's ends, in kHz";
     EXPECT_NE(svg.find(">10<"), std::string::npos);
@@ -155,7 +155,7 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         {"--design 0 '" + none + "'", "--design takes a whole number"},
         {"--from 0 '" + none + "'", "--from takes a frequency such as 200, 10k or 1.5M, not '0'"},
         {"--to 1x '" + none + "'", "--to takes a frequency"},
-        {"--points 1 '" + none + "'", "--points takes a whole number from 2 to 100000, not '1'"},
+        {"--points 1 '" + none + "'", "--points takes a whole number from 101 to 100000, not '1'"},
         {"--points 5e3 '" + none + "'", "--points takes a whole number"},
         {"--from 5k --to 1k '" + none + "'", "--from must lie below --to"},
         {"--csv", "--csv needs an argument"},

@@ -262,7 +262,13 @@ TEST(TransformRun, CoupledFormIsRefusedForWhatItCannotBuild) {
         {"--band-pass 1M,2M --coupled 1uF '" + eq + "'", "--coupled takes an inductance in henrys"},
         {"--band-pass 10.5M,10.9M '" + high + "'", "high-pass; the transforms start from a low-pass: design the low-pass instead"},
         {"--band-pass 10.5M,10.9M --coupled 1u '" + cauer + "'", "needs an all-pole ladder"},
-        {"--band-pass 10.5M,10.9M --coupled 1n '" + eq + "'", "it must be at least 2.4252e-08 H"},
+        // The inductance is the limit, and the message gives the range that works.
+        {"--band-pass 10.5M,10.9M --coupled 1n '" + eq + "'",
+         "the resonator inductance 1 nH is too small for the coupled form of this band: it takes from 24.252 nH to"},
+        {"--band-pass 10.6M,10.8M --coupled 1 '" + eq + "'",
+         "the resonator inductance 1 H is too large for the coupled form of this band: it takes from 12.123 nH to "
+         "44.291 \u00b5H"},
+        {"--band-pass 10.6M,10.8M --coupled 100u '" + eq + "'", "100 \u00b5H is too large"},
         {"--band-pass 1M,10M --coupled 100u '" + eq + "'", "the band is too wide for the coupled form"},
     };
     for (const Case& c : cases) {
