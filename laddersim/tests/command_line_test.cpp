@@ -1,6 +1,7 @@
 // laddersim as a command: its options, its outputs, its exit status, and bad input.
 
 #include <cctype>
+#include <set>
 #include <filesystem>
 #include <sstream>
 
@@ -268,6 +269,122 @@ TEST(CommandLine, TableColumnsStandApartWithinEightyColumns) {
             EXPECT_NE(r.out.find("unequally terminated"), std::string::npos) << r.out;
         }
     }
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+using test::TempDir;
+
+// Every number on the command line by one rule (digits, a point, an exponent; no sign, no
+// blank), within a range the run can take, and refused by the option's name before a session
+// is read: a frequency beyond the range no longer reaches the engine as a part it blames on the
+// session.
+TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
+    TempDir dir;
+    const std::string s = quoted(dir.write("s.txt", test::session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq")));
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--high-pass 1e400", "--high-pass takes a frequency from 1 mHz to 1 THz, not '1e400'"},
+        {"--high-pass 2T", "--high-pass takes a frequency from 1 mHz to 1 THz, not '2T'"},
+        {"--band-pass 1M,1e400", "--band-pass takes frequencies from 1 mHz to 1 THz, not '1M,1e400'"},
+        {"--band-stop 1f,1M", "--band-stop takes frequencies from 1 mHz to 1 THz"},
+        {"--from 1e-9", "--from takes a frequency from 1 mHz to 1 THz, not '1e-9'"},
+        {"--band-pass 1M,2M --coupled 1e400", "--coupled takes an inductance from 1 pH to 1 kH, not '1e400'"},
+        {"--q-inductor 1e400", "--q-inductor takes a Q above 0, up to 1e+09, or Q@F"},
+        {"--q-capacitor 80@1e400", "--q-capacitor takes a Q above 0"},
+        {"--points 100", "--points takes a whole number from 101 to 100000, not '100'"},
+        {"--points 2", "--points takes a whole number from 101"},
+        {"--design +1", "--design takes a whole number from 1, not '+1'"},
+        {"--design ' 1'", "--design takes a whole number from 1, not ' 1'"},
+        {"--design 1e0", "--design takes a whole number from 1, not '1e0'"},
+        {"--design 99999999999", "--design takes a whole number from 1, not '99999999999'"},
+        {"--tolerance 1% --trials +5", "--trials takes a whole number from 1 to 100000, not '+5'"},
+        {"--tolerance 1% --seed +1", "--seed takes a whole number from 0 to 18446744073709551615, not '+1'"},
+        {"--tolerance 1% --seed 18446744073709551616", "--seed takes a whole number"},
+        {"--slack +1", "--slack takes a slack in dB from 0 dB to 1000 dB, not '+1'"},
+        {"--ripple-max ' 1'", "--ripple-max takes a ripple in dB above 0, up to 1000 dB, not ' 1'"},
+        {"--stop-min 1e5", "--stop-min takes a loss in dB above 0, up to 1000 dB, not '1e5'"},
+        {"--tolerance +5%", "--tolerance takes a percentage from 0% to 50%"},
+        {"--help=yes", "--help takes no argument"},
+        {"--version=1", "--version takes no argument"},
+        {"--plot=no", "--plot takes no argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = test::run(test::laddersim(c.args + " " + s + " 2>&1 >/dev/null"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("laddersim: " + std::string(c.says)), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line";
+    }
+    // The same rule takes what it should: an exponent with its sign, a point, the range's ends.
+    for (const char* ok : {"--ripple-max 1e-1", "--slack 0", "--stop-min .5E+2", "--points 101", "--design 1",
+                           "--high-pass 1T", "--from 1m --to 1T", "--tolerance 50% --seed 18446744073709551615"}) {
+        SCOPED_TRACE(ok);
+        EXPECT_NE(test::run(test::laddersim(std::string(ok) + " " + s + " >/dev/null 2>&1")).status, 2);
+    }
+}
+
+// The usage text is the option table's, within 80 columns.
+TEST(CommandLine, UsageComesFromTheOptionTable) {
+    const std::string usage = usage_text();
+    std::istringstream in(usage);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t columns = 0;
+        for (unsigned char ch : line) columns += (ch & 0xC0) != 0x80;
+        EXPECT_LE(columns, 80u) << line;
+        EXPECT_EQ(line.find("{range}"), std::string::npos) << line;
+    }
+    for (const OptionRow& row : option_table()) {
+        // Appended, not added: GCC 12 warns falsely on " " + std::string.
+        std::string lead(" ");
+        lead.append(row.name).append(row.argument.empty() ? "" : " ").append(row.argument);
+        EXPECT_NE(usage.find(lead), std::string::npos) << row.name;
+    }
+    EXPECT_NE(usage.find("--points N        how many frequencies the plots sample, from 101 to 100000"),
+              std::string::npos)
+        << usage;
+}
+
+// Every option of the table has its own entry on the manual page, and every option the page
+// names is in the table.
+TEST(CommandLine, OptionTableAndManualPageNameTheSameOptions) {
+    const std::string page = test::read_file(LADDERSIM_MANUAL_PAGE);
+    auto plain = [](std::string s) {
+        for (std::size_t at; (at = s.find("\\-")) != std::string::npos;) s.erase(at, 1);
+        return s;
+    };
+    std::set<std::string> named, entries;
+    std::istringstream in(page);
+    bool entry_line = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = plain(line);
+        // An option is a word of two dashes and letters; an entry is the line after .TP or .TQ.
+        for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+            std::size_t end = at + 2;
+            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+            if (end == at + 2) continue;
+            named.insert(text.substr(at, end - at));
+            if (entry_line) entries.insert(text.substr(at, end - at));
+        }
+        if (entry_line && text.find(" -h") != std::string::npos) entries.insert("-h");
+        // .TQ adds a name to the entry above it.
+        entry_line = line.rfind(".TP", 0) == 0 || line.rfind(".TQ", 0) == 0;
+    }
+    std::set<std::string> table;
+    for (const OptionRow& row : option_table()) {
+        table.insert(std::string(row.name));
+        EXPECT_TRUE(entries.count(std::string(row.name))) << row.name << " has no entry on the page";
+        if (!row.also.empty()) {
+            EXPECT_TRUE(entries.count(std::string(row.also))) << row.also;
+        }
+    }
+    for (const std::string& name : named) EXPECT_TRUE(table.count(name)) << name << " is on the page only";
 }
 
 }  // namespace
