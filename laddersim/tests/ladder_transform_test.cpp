@@ -203,7 +203,11 @@ TEST(Coupled, RefusesWhatItCannotBuild) {
     const std::vector<Case> cases{
         {"elliptic", elliptic(), f1, f2, 1e-6L, "all-pole ladder"},
         {"negative part", negative, f1, f2, 1e-6L, "positive element values"},
-        {"inductance too small", all_pole(cheby5, 1000), f1, f2, 1e-9L, "at least"},
+        // The limit is the inductance, and the message gives the range that works.
+        {"inductance too small", all_pole(cheby5, 1000), f1, f2, 1e-9L,
+         "the resonator inductance 1 nH is too small for the coupled form of this band: it takes from 24.252 nH "
+         "to 21.498 \u00b5H"},
+        {"inductance too large", all_pole(cheby5, 1000), f1, f2, 21.5e-6L, "21.5 \u00b5H is too large"},
         {"band too wide", all_pole(cheby5, 1000), 1e6L, 10e6L, 1e-4L, "too wide"},
     };
     for (const Case& c : cases) {
@@ -215,6 +219,9 @@ TEST(Coupled, RefusesWhatItCannotBuild) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
+    // The ends of the range as printed, rounded inwards, both build.
+    for (const long double l : {24.252e-9L, 21.498e-6L})
+        EXPECT_NO_THROW(coupled_band_pass(all_pole(cheby5, 1000), 1000, f1, f2, l)) << static_cast<double>(l);
 }
 
 }  // namespace
