@@ -104,7 +104,7 @@ long double peak_reference(const Response& r, const Bands& bands) {
 std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     std::vector<Bands> sides;
     for (std::size_t k = 0; k < side_count(d); ++k) sides.push_back(bands_of(d, k));
-    const FrequencyUnit fu = frequency_unit(d);
+    const FrequencyUnit fu = claimed_frequency_unit(d);
     // A claimed frequency as the transformed design has it on the given side.
     auto claimed = [&](const std::optional<Printed>& p, std::size_t side) -> std::optional<Printed> {
         if (!p || !d.transform) return p;

@@ -109,7 +109,7 @@ private:
 std::string spice_netlist(const Design& d, int number, const Ladder& l, const char* series_name,
                           const Losses& losses) {
     const FrequencyUnit unit = frequency_unit(d);
-    const char* f_unit = unit.name;
+    const std::string& f_unit = unit.name;
     const long double f_shown = unit.per_hz;
     std::ostringstream s;
     s << "* lcladder laddersim: design " << number << " (report at line " << d.report_line

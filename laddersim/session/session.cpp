@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cauerdsn/report_texts.h"
+#include "laddersim/ladder/units.h"
 #include "laddersim/session/dialogue.h"
 #include "laddersim/session/lines.h"
 #include "laddersim/session/reports.h"
@@ -21,13 +22,13 @@ const char* program_name(Program p) {
 }
 
 FrequencyUnit frequency_unit(const Design& d) {
-    if (d.transform) {
-        const long double f0 = centre_hz(*d.transform);
-        if (f0 >= 1e9L) return {"GHz", 1e-9L};
-        if (f0 >= 1e6L) return {"MHz", 1e-6L};
-        if (f0 >= 1e3L) return {"kHz", 1e-3L};
-        return {"Hz", 1};
-    }
+    const long double f = d.transform ? centre_hz(*d.transform) : d.pass_edge_hz;
+    const SiPrefix& p = prefix_for(f, 6, 0, 9);
+    return {std::string(p.symbol) + "Hz", 1 / p.factor};
+}
+
+FrequencyUnit claimed_frequency_unit(const Design& d) {
+    if (d.transform) return frequency_unit(d);
     return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 

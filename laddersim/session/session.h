@@ -53,13 +53,17 @@ struct Design {
     std::optional<Ladder> lowpass;  // the report's own ladder, when `ladder` was made from it
 };
 
-// The unit the design's frequencies are shown in: the one its program's dialogue uses, or for a
-// transformed design the one that suits its centre (Hz, kHz, MHz or GHz).
+// The unit every line shows the design's frequencies in, by the engineering-units rule (see
+// ladder/units.h): the prefix that suits its pass-band edge, or for a transformed design its
+// centre (Hz, kHz, MHz or GHz), whichever unit the program's dialogue asked in.
 struct FrequencyUnit {
-    const char* name;    // "kHz" or "Hz"
+    std::string name;    // "kHz"
     long double per_hz;  // the factor from hertz to it
 };
 FrequencyUnit frequency_unit(const Design& design);
+// The unit the design's claimed frequencies are in: the dialogue's for the report's own claims
+// (kHz or Hz), the shown unit for the claims a transform carries to its bands.
+FrequencyUnit claimed_frequency_unit(const Design& design);
 
 // Bad input, with the session line it concerns (0 when it concerns the whole input).
 struct InputError : std::runtime_error {

@@ -389,3 +389,36 @@ TEST(CommandLine, OptionTableAndManualPageNameTheSameOptions) {
 
 }  // namespace
 }  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// One unit rule for every line: the heading, the requirement and the table show a design's
+// frequencies in the same prefixed unit, whatever unit the program's dialogue asked in, and a
+// claim is converted to it.
+TEST(CommandLine, EveryLineShowsFrequenciesInOneUnit) {
+    TempDir dir;
+    const struct {
+        const char* program;
+        const char* typed;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {EQRIPLP_PROGRAM, "30000000\n0.1\ny\n7\n60000000\n50\n1\nq",  // asked in Hz
+         {"  pass band to 30 MHz, stop band from 60 MHz\n", "ripple at most 0.1 dB to 30 MHz",
+          "  3 dB frequency, MHz  32.040 "}},
+        {CAUERDSN_PROGRAM, "30000\n36000\n3\n50\n50\nq",  // asked in kHz
+         {"  pass band to 30 MHz, stop band from 36 MHz\n", "loss at least 50 dB from\n    36 MHz",
+          "  loss pole 3, MHz     36.495 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto r = test::run(test::laddersim(quoted(dir.write("s.txt", test::session(c.program, c.typed)))));
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        EXPECT_EQ(r.out.find("e+07"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("kHz"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
