@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 
 #include "laddersim/figures/band_edges.h"
 #include "laddersim/figures/measure.h"
 #include "laddersim/ladder/transform.h"
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -56,11 +56,7 @@ std::string named(const Design& d, std::size_t side, const std::string& own, con
 
 // The text of a claim worked out from the report's values rather than read from it: eight
 // significant digits.
-std::string claim_text(long double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.8Lg", v);
-    return text;
-}
+std::string claim_text(long double v) { return format_number(v, 8); }
 
 // A frequency the report claims for its low-pass, carried to one side of the transformed
 // design: the image of its value, and the step of its last digit times the slope of the

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "laddersim/figures/compliance.h"
 #include "laddersim/figures/transformed_design.h"
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -14,14 +14,10 @@ namespace {
 
 constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
-std::string number(long double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6Lg", v);
-    return buf;
-}
+std::string number(long double v) { return format_number(v, 6); }
 
 std::string frequency(long double hz, const FrequencyUnit& u) {
-    return number(hz * u.per_hz) + ' ' + u.name;
+    return format_number(hz * u.per_hz, frequency_digits) + ' ' + u.name;
 }
 
 // "to 1 kHz", "from 1.5 kHz", "from 1 kHz to 2 kHz".

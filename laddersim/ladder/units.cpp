@@ -48,6 +48,12 @@ std::string signed_number(long double v, int significant) {
     return buf;
 }
 
+std::string fixed_number(long double v, int decimals) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
+    return buf;
+}
+
 std::string engineering(long double v, std::string_view unit, int significant) {
     std::string text;
     if (v == 0 || !std::isfinite(v)) return text.append("0 ").append(unit);

@@ -31,11 +31,19 @@ const SiPrefix* si_prefix(int exponent);
 // (exponents of ten, multiples of 3). Zero and non-finite values take the unprefixed unit.
 const SiPrefix& prefix_for(long double v, int significant, int lowest = -15, int highest = 12);
 
+// The digits of a frequency named in a line of text or a label (a band edge, a pole, a
+// centre): a part of a million, finer than any part is built to.
+inline constexpr int frequency_digits = 6;
+
 // A number in C's %g form to the given significant digits.
 std::string format_number(long double v, int significant);
 
 // The same with its sign always shown (+0.12, -3.4), as a change is printed.
 std::string signed_number(long double v, int significant);
+
+// A number with a fixed count of decimals (C's %.*f), for a figure whose last digit is fixed
+// by what it is (a percentage to 0.1, a VSWR to 0.001) rather than by its size.
+std::string fixed_number(long double v, int decimals);
 
 // "27.3 µH", "10.7 MHz": a value with the prefix of prefix_for and the unit, to `significant`
 // digits. 0 (and a value with no finite measure) reads "0 H".

@@ -1,7 +1,8 @@
 #include "laddersim/output/csv.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -9,9 +10,7 @@ namespace {
 
 std::string cell(long double v) {
     if (!std::isfinite(v)) return "";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.10Lg", v);
-    return buf;
+    return format_number(v, 10);
 }
 
 }  // namespace

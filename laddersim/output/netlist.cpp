@@ -65,7 +65,7 @@ private:
 std::string quality_text(const Quality& q, const char* kind) {
     std::string s = std::string("* ") + kind + " of Q " + format_number(q.q, 6);
     if (q.at_hz > 0)
-        return s + " at " + format_number(q.at_hz, 6) + " Hz: a fixed resistance each\n";
+        return s + " at " + engineering(q.at_hz, "Hz", frequency_digits) + ": a fixed resistance each\n";
     return s + " at every frequency: a resistance each that follows the frequency\n";
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -173,9 +174,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
 
     std::vector<std::string> key;
     for (const EdgeMark& e : p.edges) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%.7Lg", e.x / ticks.factor);
-        key.push_back(std::string(e.pass ? "P " : "S ") + e.name + ' ' + buf + ' ' + ticks.unit);
+        key.push_back(std::string(e.pass ? "P " : "S ") + e.name + ' ' + axis_value(e.x, ticks));
     }
     print_key(out, key);
     key.clear();

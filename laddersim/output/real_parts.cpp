@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/parts_list.h"
 #include "laddersim/output/table.h"
@@ -24,8 +24,9 @@ bool is_unit_after(const std::string& previous, const std::string& word) {
     if (previous.empty() || !std::isdigit(static_cast<unsigned char>(previous.back()))) return false;
     std::string symbol = word;
     while (!symbol.empty() && std::ispunct(static_cast<unsigned char>(symbol.back()))) symbol.pop_back();
-    for (const char* unit : {"Hz", "kHz", "MHz", "GHz", "dB", "ohm", "kohm", "H", "F", "s"})
-        if (symbol == unit) return true;
+    for (const SiPrefix& p : si_prefixes())
+        for (const char* unit : {"Hz", "dB", "ohm", "H", "F", "s"})
+            if (symbol == std::string(p.symbol) + unit) return true;
     return false;
 }
 
@@ -60,7 +61,7 @@ void print_wrapped(std::ostream& out, const std::string& lead, const std::string
 }
 
 std::string frequency(long double hz, const FrequencyUnit& u) {
-    return format_number(hz * u.per_hz, 6) + ' ' + u.name;
+    return format_number(hz * u.per_hz, frequency_digits) + ' ' + u.name;
 }
 
 std::string frequency(const Design& d, long double hz) { return frequency(hz, frequency_unit(d)); }
@@ -104,9 +105,7 @@ void print_requirement(std::ostream& out, const Design& d, const Requirement& re
         const long double vswr = vswr_of(rl);
         out << "  least pass-band return loss " << format_number(rl, 4) << " dB";
         if (std::isfinite(vswr) && vswr < 1e6) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.3Lf", vswr);
-            out << " (VSWR " << buf << ")";
+            out << " (VSWR " << fixed_number(vswr, 3) << ")";
         }
         out << "\n";
     }
@@ -172,9 +171,7 @@ void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,
 void print_yield(std::ostream& out, const Design& d, const YieldResult& y, const TrialRun& run,
                  const Requirement& req, const char* series_name) {
     const Tolerance& t = run.tolerance;
-    char p[32];
-    std::snprintf(p, sizeof p, "%.1Lf", y.yield_percent());
-    out << "\nyield: " << p << "% of " << y.trials << " trials meet the requirement\n";
+    out << "\nyield: " << fixed_number(y.yield_percent(), 1) << "% of " << y.trials << " trials meet the requirement\n";
     std::string parts = "inductors " + percent(t.inductor, 3) + ", capacitors " + percent(t.capacitor, 3) +
                         (t.distribution == Distribution::uniform ? ", uniform" : ", normal (3 sigma)");
     if (series_name) parts += " around the " + std::string(series_name) + " values";

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
@@ -26,11 +27,7 @@ TraceStyle style_of(std::size_t k) {
     return {{"#5b8fd9", dash, 1.4}, {"#e0806c", dash, 1.2}};
 }
 
-std::string fmt(long double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6Lg", v);
-    return buf;
-}
+std::string fmt(long double v) { return format_number(v, 6); }
 
 std::vector<long double> log_grid(long double lo, long double hi, int points,
                                   const std::vector<long double>& also = {}) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/text_layout.h"
 
 namespace laddersim {
@@ -78,11 +79,7 @@ struct Frame {
     }
 };
 
-std::string edge_label(const EdgeMark& e, const Ticks& t) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6Lg", e.x / t.factor);
-    return e.name + " " + buf + " " + t.unit;
-}
+std::string edge_label(const EdgeMark& e, const Ticks& t) { return e.name + " " + axis_value(e.x, t); }
 
 std::vector<RowLabel> row_labels(const Panel& p, const Frame& f) {
     std::vector<RowLabel> labels;

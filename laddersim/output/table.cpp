@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/measure.h"
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/design_text.h"
 
 namespace laddersim {
@@ -24,6 +24,10 @@ std::string pad(std::string s, std::size_t width) {
     if (w < width) s.append(width - w, ' ');
     return s;
 }
+
+// The digits a measurement is shown with: beyond those a claim of sixteen digits still
+// differs, and a measurement is never judged on them.
+constexpr int measured_digits = 8;
 
 // A number as a cell shows it, never "nan" or "inf".
 std::string cell(long double v, int significant) {
@@ -51,15 +55,8 @@ Shown shown_unit(const Figure& f) {
     long double v = std::fabs(f.measured);
     if (!std::isfinite(v) || v == 0) v = f.claim ? std::fabs(f.claim->value.v) : 0;
     if (!std::isfinite(v) || v == 0) return {f.unit, f.shown};
-    static const struct {
-        int exponent;
-        const char* prefix;
-    } prefixes[] = {{-12, "p"}, {-9, "n"}, {-6, "\u00b5"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}};
-    int e = static_cast<int>(std::floor(std::log10(v) / 3)) * 3;
-    e = std::clamp(e, -12, 9);
-    for (const auto& p : prefixes)
-        if (p.exponent == e) return {p.prefix + base, std::pow(10.0L, static_cast<long double>(-e))};
-    return {f.unit, f.shown};
+    const SiPrefix& p = prefix_for(v, measured_digits, -12, 9);
+    return {std::string(p.symbol) + base, 1 / p.factor};
 }
 
 // The claim in the unit shown: as printed where that is the report's unit, else converted
@@ -72,9 +69,7 @@ std::string claim_cell(const Figure& f, const Shown& u) {
     }
     const long double step = f.claim->value.step * u.per_si;
     const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 0.5L)), 0, 12);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, f.claim->value.v * u.per_si);
-    return buf;
+    return fixed_number(f.claim->value.v * u.per_si, decimals);
 }
 
 using Row = std::vector<std::string>;
@@ -106,7 +101,7 @@ void print_design_heading(std::ostream& out, const Design& d, int number) {
         << " ohm, load "
         << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
         << "\n";
-    out << "  " << bands_text(d, 7) << "\n\n";
+    out << "  " << bands_text(d, frequency_digits) << "\n\n";
 }
 
 void print_figure_table(std::ostream& out, const Design& d, int number,
@@ -156,7 +151,7 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
             case Verdict::unclaimed: break;
             }
         }
-        rows.push_back({f.name + ", " + u.unit, claim_cell(f, u), cell(f.measured * u.per_si, 8), diff, verdict});
+        rows.push_back({f.name + ", " + u.unit, claim_cell(f, u), cell(f.measured * u.per_si, measured_digits), diff, verdict});
     }
     print_rows(out, rows);
 }
@@ -168,7 +163,7 @@ void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
     for (const Figure& f : figures) {
         if (f.open || !f.rounded) continue;
         const Shown u = shown_unit(f);
-        rows.push_back({f.name + ", " + u.unit, cell(f.measured * u.per_si, 8), cell(*f.rounded * u.per_si, 8),
+        rows.push_back({f.name + ", " + u.unit, cell(f.measured * u.per_si, measured_digits), cell(*f.rounded * u.per_si, measured_digits),
                         signed_cell((*f.rounded - f.measured) * u.per_si, 3)});
     }
     print_rows(out, rows);

@@ -2,15 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/text_layout.h"
 
 namespace laddersim {
 
-Unit hertz_unit() { return {"Hz", {{"m", 1e-3L}, {"", 1}, {"k", 1e3L}, {"M", 1e6L}, {"G", 1e9L}}}; }
-Unit second_unit() { return {"s", {{"", 1}, {"m", 1e-3L}, {"µ", 1e-6L}, {"n", 1e-9L}}}; }
-Unit decibel_unit() { return {"dB", {{"", 1}}}; }
+namespace {
+
+// The prefixes from 10^from to 10^to, in that order: of labels equally short, the first wins.
+std::vector<Prefix> prefixes(int from, int to) {
+    std::vector<Prefix> out;
+    for (int e = from;; e += from < to ? 3 : -3) {
+        out.push_back(*si_prefix(e));
+        if (e == to) return out;
+    }
+}
+
+}  // namespace
+
+// Every prefix for frequencies, so that a view of picohertz reads in pHz, not 0.000000000 Hz.
+Unit hertz_unit() { return {"Hz", prefixes(-15, 12)}; }
+Unit second_unit() { return {"s", prefixes(0, -9)}; }
+Unit decibel_unit() { return {"dB", prefixes(0, 0)}; }
 
 std::string tick_label(long double v) {
     if (v == 0) return "0";
@@ -19,9 +33,11 @@ std::string tick_label(long double v) {
         const long double scale = std::pow(10.0L, decimals);
         if (std::fabs(std::round(v * scale) / scale - v) <= 1e-9L * std::fabs(v)) break;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    return buf;
+    return fixed_number(v, decimals);
+}
+
+std::string axis_value(long double v, const Ticks& t) {
+    return format_number(v / t.factor, frequency_digits) + ' ' + t.unit;
 }
 
 long double round_step(long double span, int intervals) {

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "laddersim/ladder/units.h"
+
 namespace laddersim {
 
-struct Prefix {
-    std::string_view symbol;
-    long double factor;
-};
+using Prefix = SiPrefix;
 
-// The unit of an axis and the prefixes it may take ("Hz": mHz to GHz; "s": s, ms, µs, ns).
+// The unit of an axis and the prefixes it may take ("Hz": fHz to THz; "s": s, ms, µs, ns).
 struct Unit {
     std::string base;
     std::vector<Prefix> prefixes;
@@ -21,6 +20,10 @@ struct Unit {
 Unit hertz_unit();
 Unit second_unit();
 Unit decibel_unit();
+
+// A value on the axis in its unit, as the edge marks of both pictures name it: "1.2 kHz".
+struct Ticks;
+std::string axis_value(long double v, const Ticks& ticks);
 
 struct Tick {
     long double value;  // in the base unit

@@ -1,17 +1,14 @@
 #include "laddersim/output/touchstone.h"
 
-#include <cstdio>
 #include <sstream>
+
+#include "laddersim/ladder/units.h"
 
 namespace laddersim {
 
 namespace {
 
-std::string number(long double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.12Lg", v);
-    return buf;
-}
+std::string number(long double v) { return format_number(v, 12); }
 
 }  // namespace
 

@@ -226,12 +226,12 @@ TEST(TransformRun, BandPassOfAPipedDesignWithItsPlotAndNetlist) {
                        "' | " + laddersim("--band-pass 10.5M,10.9M --plot --svg '" + svg + "' --spice '" + cir + "'"));
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* text :
-         {"eqriplp equal-ripple band-pass, 10 parts", "pass band 10.5 to 10.9 MHz, stop bands below 10.30561 and from 11.10561 MHz",
+         {"eqriplp equal-ripple band-pass, 10 parts", "pass band 10.5 to 10.9 MHz, stop bands below 10.3056 and from 11.1056 MHz",
           "FS loss lower, dB", "FS loss upper, dB", "delay at centre, µs", "parts from source to load:",
           "1  shunt  L 24.3 nH in parallel with C 9.13 nF, resonant at 10.698 MHz",
           "2  series L 27.3 µH in series with C 8.11 pF, resonant at 10.698 MHz",
           "element spread: inductance 1937 to 1", "--coupled L",
-          "S FS1 10.30561 MHz, P FC1 10.5 MHz, P FC2 10.9 MHz, S FS2 11.10561 MHz"})
+          "S FS1 10.3056 MHz, P FC1 10.5 MHz, P FC2 10.9 MHz, S FS2 11.1056 MHz"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
     EXPECT_EQ(r.out.find("DIFFERS"), std::string::npos) << r.out;
     // The netlist keeps the conventions scripts read: V1 at src, RS to in, the load at out.

@@ -1,0 +1,69 @@
+// Engineering units: the one prefix table, the digits rule and the one reading of a number,
+// as every printed line and every option use them.
+
+#include <gtest/gtest.h>
+
+#include "laddersim/ladder/units.h"
+#include "laddersim/output/ticks.h"
+
+namespace laddersim {
+namespace {
+
+TEST(Units, PrefixFollowsTheValueAsRoundedToItsDigits) {
+    const struct {
+        long double v;
+        const char* unit;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {27.3e-6L, "H", 3, "27.3 \u00b5H"},
+        {999.96e-9L, "F", 3, "1 \u00b5F"},      // rounds up into the next prefix
+        {999.96e-9L, "F", 5, "999.96 nF"},
+        {-4.7e3L, "ohm", 3, "-4.7 kohm"},
+        {10.7e6L, "Hz", 6, "10.7 MHz"},
+        {1e-18L, "F", 3, "0.001 fF"},          // below the table: its smallest prefix
+        {0, "H", 3, "0 H"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engineering(c.v, c.unit, c.digits), c.text) << c.text;
+    EXPECT_EQ(prefix_for(999999.7L, 6, 0, 9).symbol, "M");
+    EXPECT_EQ(prefix_for(0.5L, 6, 0, 9).symbol, "");  // kept within the range asked for
+}
+
+TEST(Units, OneRuleForANumberTypedAsText) {
+    const struct {
+        const char* text;
+        const char* unit;
+        long double value;  // 0: refused
+    } cases[] = {
+        {"10.7M", "Hz", 10.7e6L}, {"455kHz", "Hz", 455e3L}, {"470nH", "H", 470e-9L}, {"1u", "H", 1e-6L},
+        {"2.2kohm", "ohm", 2.2e3L}, {"1e-1", "", 0.1L}, {".5E+2", "", 50}, {"1T", "Hz", 1e12L},
+        {"+1", "", 0}, {" 1", "", 0}, {"1 ", "", 0}, {"-1", "", 0}, {"1e", "", 0}, {"1e+", "", 0},
+        {".", "", 0}, {"1.2.3", "", 0}, {"0x10", "", 0}, {"inf", "", 0}, {"1e5000", "", 0},
+        {"1uF", "H", 0}, {"Hz", "Hz", 0}, {"0", "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto v = prefixed_value(c.text, c.unit);
+        if (c.value == 0) {
+            EXPECT_FALSE(v) << c.text;
+        } else {
+            ASSERT_TRUE(v) << c.text;
+            EXPECT_NEAR(static_cast<double>(*v / c.value), 1.0, 1e-15) << c.text;
+        }
+    }
+    EXPECT_TRUE(whole_number_text("0123"));
+    EXPECT_FALSE(whole_number_text("+1"));
+    EXPECT_FALSE(whole_number_text("1e3"));
+}
+
+// A view of picohertz reads in pHz: with prefixes only down to mHz its labels were all
+// "0.000000000".
+TEST(Units, AxisOfTinyFrequenciesTakesItsOwnPrefix) {
+    const Ticks t = log_ticks(1e-12L, 100e-12L, hertz_unit(), TickRoom{600, true, 12, false});
+    EXPECT_EQ(t.unit, "pHz");
+    ASSERT_FALSE(t.major.empty());
+    for (const Tick& tick : t.major) EXPECT_NE(tick.label.find_first_not_of("0."), std::string::npos) << tick.label;
+    EXPECT_EQ(axis_value(10.7e-12L, t), "10.7 pHz");
+}
+
+}  // namespace
+}  // namespace laddersim
