@@ -429,7 +429,7 @@ std::string usage_text() {
         if (!row.also.empty()) lead.append(row.also).append(", ");
         lead.append(row.name);
         if (!row.argument.empty()) lead.append(" ").append(row.argument);
-        if (lead.size() + 1 >= help_column) {
+        if (lead.size() >= help_column) {
             out += lead + "\n";
             lead.clear();
         }
