@@ -326,13 +326,18 @@ std::string range_text(const OptionRow& row) {
         }
         case ArgumentKind::quantity:
         case ArgumentKind::pair: return engineering(v, row.unit, 6);
-        default:
-            return format_number(v, 6) + (row.unit == "%" ? "%" : row.unit.empty() ? "" : " " + std::string(row.unit));
+        default: {
+            // Appended, not added: GCC 12 warns falsely on " " + std::string.
+            std::string text = format_number(v, 6);
+            if (!row.unit.empty()) text.append(row.unit == "%" ? "" : " ").append(row.unit);
+            return text;
+        }
         }
     };
-    if (row.kind == ArgumentKind::whole && row.high == unbounded) return "from " + value(row.low);
-    if (row.above_low) return "above " + format_number(row.low, 6) + ", up to " + value(row.high);
-    return "from " + value(row.low) + " to " + value(row.high);
+    std::string text;
+    if (row.kind == ArgumentKind::whole && row.high == unbounded) return text.append("from ").append(value(row.low));
+    if (row.above_low) return text.append("above ").append(format_number(row.low, 6)).append(", up to ").append(value(row.high));
+    return text.append("from ").append(value(row.low)).append(" to ").append(value(row.high));
 }
 
 Options parse_command_line(const std::vector<std::string>& args) {
