@@ -105,8 +105,15 @@ std::string takes_text(const OptionRow& row) {
     return std::string(row.what) + ' ' + range_text(row);
 }
 
+// A text that is not the option's kind of argument.
 [[noreturn]] void refuse(const OptionRow& row, const std::string& text) {
     throw UsageError(std::string(row.name) + " takes " + takes_text(row) + ", not '" + text + "'");
+}
+
+// One of the right kind, beyond the option's range: the range is named.
+[[noreturn]] void refuse_range(const OptionRow& row, const std::string& text) {
+    throw UsageError(std::string(row.name) + " takes " + std::string(row.what) + ' ' + range_text(row) + ", not '" +
+                     text + "'");
 }
 
 OptionValue read_argument(const OptionRow& row, const std::string& text) {
@@ -136,13 +143,8 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
     case ArgumentKind::quantity: {
         const std::optional<long double> n =
             row.kind == ArgumentKind::number ? plain_number(text) : quantity(row, text);
-        if (!n) {
-            if (row.takes.empty()) refuse(row, text);
-            throw UsageError(std::string(row.name) + " takes " + takes_text(row) + ", not '" + text + "'");
-        }
-        if (!in_range(row, n))
-            throw UsageError(std::string(row.name) + " takes " + std::string(row.what) + ' ' + range_text(row) +
-                             ", not '" + text + "'");
+        if (!n) refuse(row, text);
+        if (!in_range(row, n)) refuse_range(row, text);
         v.number = *n;
         break;
     }
@@ -153,9 +155,7 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
         const std::optional<long double> f2 =
             comma == std::string::npos ? std::nullopt : quantity(row, std::string_view(text).substr(comma + 1));
         if (!f1 || !f2) refuse(row, text);
-        if (!in_range(row, f1) || !in_range(row, f2))
-            throw UsageError(std::string(row.name) + " takes " + std::string(row.what) + ' ' + range_text(row) +
-                             ", not '" + text + "'");
+        if (!in_range(row, f1) || !in_range(row, f2)) refuse_range(row, text);
         if (!(*f1 < *f2)) throw UsageError(std::string(row.name) + " takes F1 below F2, not '" + text + "'");
         v.number = *f1;
         v.upper = *f2;
