@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "laddersim/ladder/units.h"
@@ -24,7 +25,7 @@ std::optional<long double> in_range(const OptionRow& row, std::optional<long dou
 }
 
 std::optional<long double> quantity(const OptionRow& row, std::string_view text) {
-    return row.unit == "Hz" ? parse_frequency(text) : prefixed_value(text, row.unit);
+    return prefixed_value(text, row.unit);
 }
 
 // "80" or "80@1k": a Q, constant or given at a frequency.

@@ -133,9 +133,9 @@ extern const char* const version_text;  // the project's version, set once in CM
 // sweeps leave the range the engine computes.
 inline constexpr long double lowest_frequency_hz = 1e-3L, highest_frequency_hz = 1e12L;
 
-// A frequency in hertz: a plain number or one with an SI suffix (p n u µ m k M G), such as
-// 10.7M, 455k or 2.5G, optionally followed by Hz. Empty when the text is not one finite
-// positive frequency.
+// A frequency in hertz: a plain number or one with an SI prefix (f p n u µ m k M G T), such
+// as 10.7M, 455k or 2.5G, optionally followed by Hz. Empty when the text is not one finite
+// positive frequency; the options hold it to lowest_frequency_hz..highest_frequency_hz.
 std::optional<long double> parse_frequency(std::string_view text);
 
 }  // namespace laddersim
