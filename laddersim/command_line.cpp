@@ -411,8 +411,6 @@ const char* const usage_head =
     "what the report claims.\n";
 
 const char* const usage_tail =
-    "\n"
-    "Frequencies are in Hz, with an SI suffix if wished: 10.7M, 455k, 2.5G.\n"
     "FILE - reads standard input. With several designs, output FILE names are\n"
     "numbered: out.cir becomes out-1.cir, out-2.cir; the files of a run are written\n"
     "all or none.\n"
@@ -442,6 +440,11 @@ std::string usage_text() {
         lead.resize(help_column, ' ');
         wrap(out, lead, with_range(row.help, row), help_column);
     }
+    out.append("\nFrequencies are in Hz, with an SI suffix if wished (10.7M, 455k, 2.5G), from\n")
+        .append(engineering(lowest_frequency_hz, "Hz", 6))
+        .append(" to ")
+        .append(engineering(highest_frequency_hz, "Hz", 6))
+        .append(".\n");
     return out + usage_tail;
 }
 
