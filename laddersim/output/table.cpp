@@ -97,10 +97,9 @@ void print_rows(std::ostream& out, const std::vector<std::vector<std::string>>& 
 
 void print_design_heading(std::ostream& out, const Design& d, int number) {
     out << "design " << number << ": " << describe(d) << "\n";
-    out << "  report at line " << d.report_line << "; source " << format_number(d.ladder.source_r.v, 7)
-        << " ohm, load "
-        << (d.ladder.load_r ? format_number(d.ladder.load_r->v, 7) + " ohm" : std::string("open"))
-        << "\n";
+    // The terminations in the unit the table's load row takes: 1.2 kohm, not 1200 ohm.
+    out << "  report at line " << d.report_line << "; source " << engineering(d.ladder.source_r.v, "ohm", 7)
+        << ", load " << (d.ladder.load_r ? engineering(d.ladder.load_r->v, "ohm", 7) : std::string("open")) << "\n";
     out << "  " << bands_text(d, frequency_digits) << "\n\n";
 }
 
@@ -151,7 +150,8 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
             case Verdict::unclaimed: break;
             }
         }
-        rows.push_back({f.name + ", " + u.unit, claim_cell(f, u), cell(f.measured * u.per_si, measured_digits), diff, verdict});
+        rows.push_back({f.name + ", " + u.unit, claim_cell(f, u), cell(f.measured * u.per_si, measured_digits), diff,
+                        verdict});
     }
     print_rows(out, rows);
 }
@@ -163,8 +163,8 @@ void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,
     for (const Figure& f : figures) {
         if (f.open || !f.rounded) continue;
         const Shown u = shown_unit(f);
-        rows.push_back({f.name + ", " + u.unit, cell(f.measured * u.per_si, measured_digits), cell(*f.rounded * u.per_si, measured_digits),
-                        signed_cell((*f.rounded - f.measured) * u.per_si, 3)});
+        rows.push_back({f.name + ", " + u.unit, cell(f.measured * u.per_si, measured_digits),
+                        cell(*f.rounded * u.per_si, measured_digits), signed_cell((*f.rounded - f.measured) * u.per_si, 3)});
     }
     print_rows(out, rows);
 }

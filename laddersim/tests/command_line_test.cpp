@@ -394,9 +394,9 @@ namespace laddersim {
 namespace {
 
 // One unit rule for every line: the heading, the requirement and the table show a design's
-// frequencies in the same prefixed unit, whatever unit the program's dialogue asked in, and a
-// claim is converted to it.
-TEST(CommandLine, EveryLineShowsFrequenciesInOneUnit) {
+// frequencies (and its terminations) in the same prefixed unit, whatever unit the program's
+// dialogue asked in, and a claim is converted to it.
+TEST(CommandLine, EveryLineShowsAQuantityInOneUnit) {
     TempDir dir;
     const struct {
         const char* program;
@@ -409,6 +409,8 @@ TEST(CommandLine, EveryLineShowsFrequenciesInOneUnit) {
         {CAUERDSN_PROGRAM, "30000\n36000\n3\n50\n50\nq",  // asked in kHz
          {"  pass band to 30 MHz, stop band from 36 MHz\n", "loss at least 50 dB from\n    36 MHz",
           "  loss pole 3, MHz     36.495 "}},
+        {EQRIPLP_PROGRAM, "30000000\n0.1\ny\n7\n60000000\n1200\n1\nq",
+         {"; source 1.2 kohm, load 1.2 kohm\n", "  load, kohm "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
