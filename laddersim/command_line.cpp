@@ -222,8 +222,8 @@ const OptionRow table[] = {
      .takes = "a frequency such as 200, 10k or 1.5M",
      .store = [](Options& o, V v) { o.view.to_hz = v.number; }},
     // Fewer samples than the text plot has columns draw straight lines across notches and
-    // peaks; from this many up, every column has its own sample, and the plots add the band
-    // edges and loss poles to the sweep.
+    // peaks; from this many up, every column of the 80-column plot has its own sample, and
+    // the plots add the loss poles to the sweep.
     {.name = "--points", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 101,
      .high = 100000, .help = "how many frequencies the plots sample, {range} (601)",
      .store = [](Options& o, V v) { o.view.points = static_cast<int>(v.whole); }},
