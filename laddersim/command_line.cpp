@@ -221,11 +221,12 @@ const OptionRow table[] = {
      .high = f_hi, .help = "the highest frequency the plots cover",
      .takes = "a frequency such as 200, 10k or 1.5M",
      .store = [](Options& o, V v) { o.view.to_hz = v.number; }},
-    // Fewer samples than the text plot has columns draw straight lines across notches and
-    // peaks; from this many up, every column of the 80-column plot has its own sample, and
-    // the plots add the loss poles to the sweep.
-    {.name = "--points", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 101,
-     .high = 100000, .help = "how many frequencies the plots sample, {range} (601)",
+    // Fewer samples draw straight lines across the lobes between crowded poles: the 15-zero
+    // ladder at FS/FC 1.05, the most crowded the programs print, shows lobes 5-20 dB too deep
+    // and half its delay peak at 201 points over its view, and its true curves at the default.
+    // The plots add the loss poles to the sweep besides.
+    {.name = "--points", .argument = "N", .kind = K::whole, .what = "a whole number", .low = default_points,
+     .high = 100000, .help = "how many frequencies the plots sample, {range}",
      .store = [](Options& o, V v) { o.view.points = static_cast<int>(v.whole); }},
 
     {.name = "--high-pass", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz",

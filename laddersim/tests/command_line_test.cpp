@@ -102,19 +102,19 @@ TEST(CommandLine, ViewAndTheDataBehindThePlot) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq"));
     const std::string csv = (dir.path / "d.csv").string();
-    const auto r = run(laddersim("--from 100 --to=10kHz --points 101 --csv " + quoted(csv) + " --svg " +
+    const auto r = run(laddersim("--from 100 --to=10kHz --points 1001 --csv " + quoted(csv) + " --svg " +
                                  quoted((dir.path / "d.svg").string()) + " '" + s + "'"));
     ASSERT_EQ(r.status, 0);
     std::istringstream in(read_file(csv));
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 102u);
+    ASSERT_EQ(rows.size(), 1002u);
     EXPECT_EQ(rows[0], "frequency_Hz,loss_dB,group_delay_s");
     EXPECT_EQ(rows[1].substr(0, 4), "100,");
-    EXPECT_EQ(rows[101].substr(0, 6), "10000,");
-    // Two decades in 100 steps put the pass-band edge on row 51, at the ripple.
-    ASSERT_EQ(rows[51].substr(0, 5), "1000,");
-    EXPECT_NEAR(std::stod(rows[51].substr(5)), 0.5, 0.001);
+    EXPECT_EQ(rows[1001].substr(0, 6), "10000,");
+    // Two decades in 1000 steps put the pass-band edge on row 501, at the ripple.
+    ASSERT_EQ(rows[501].substr(0, 5), "1000,");
+    EXPECT_NEAR(std::stod(rows[501].substr(5)), 0.5, 0.001);
     const std::string svg = read_file(dir.path / "d.svg");
     EXPECT_NE(svg.find(">0.1<"), std::string::npos) << "the view's ends, in kHz";
     EXPECT_NE(svg.find(">10<"), std::string::npos);
@@ -156,7 +156,7 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         {"--design 0 '" + none + "'", "--design takes a whole number"},
         {"--from 0 '" + none + "'", "--from takes a frequency such as 200, 10k or 1.5M, not '0'"},
         {"--to 1x '" + none + "'", "--to takes a frequency"},
-        {"--points 1 '" + none + "'", "--points takes a whole number from 101 to 100000, not '1'"},
+        {"--points 1 '" + none + "'", "--points takes a whole number from 601 to 100000, not '1'"},
         {"--points 5e3 '" + none + "'", "--points takes a whole number"},
         {"--from 5k --to 1k '" + none + "'", "--from must lie below --to"},
         {"--csv", "--csv needs an argument"},
@@ -298,8 +298,8 @@ TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
         {"--band-pass 1M,2M --coupled 1e400", "--coupled takes an inductance from 1 pH to 1 kH, not '1e400'"},
         {"--q-inductor 1e400", "--q-inductor takes a Q above 0, up to 1e+09, or Q@F"},
         {"--q-capacitor 80@1e400", "--q-capacitor takes a Q above 0"},
-        {"--points 100", "--points takes a whole number from 101 to 100000, not '100'"},
-        {"--points 2", "--points takes a whole number from 101"},
+        {"--points 600", "--points takes a whole number from 601 to 100000, not '600'"},
+        {"--points 2", "--points takes a whole number from 601"},
         {"--design +1", "--design takes a whole number from 1, not '+1'"},
         {"--design ' 1'", "--design takes a whole number from 1, not ' 1'"},
         {"--design 1e0", "--design takes a whole number from 1, not '1e0'"},
@@ -323,7 +323,7 @@ TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line";
     }
     // The same rule takes what it should: an exponent with its sign, a point, the range's ends.
-    for (const char* ok : {"--ripple-max 1e-1", "--slack 0", "--stop-min .5E+2", "--points 101", "--design 1",
+    for (const char* ok : {"--ripple-max 1e-1", "--slack 0", "--stop-min .5E+2", "--points 601", "--design 1",
                            "--high-pass 1T", "--from 1m --to 1T", "--tolerance 50% --seed 18446744073709551615"}) {
         SCOPED_TRACE(ok);
         EXPECT_NE(test::run(test::laddersim(std::string(ok) + " " + s + " >/dev/null 2>&1")).status, 2);
@@ -346,7 +346,7 @@ TEST(CommandLine, UsageComesFromTheOptionTable) {
         lead.append(row.name).append(row.argument.empty() ? "" : " ").append(row.argument);
         EXPECT_NE(usage.find(lead), std::string::npos) << row.name;
     }
-    EXPECT_NE(usage.find("--points N        how many frequencies the plots sample, from 101 to 100000"),
+    EXPECT_NE(usage.find("--points N        how many frequencies the plots sample, from 601 to 100000"),
               std::string::npos)
         << usage;
 }
