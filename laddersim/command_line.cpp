@@ -185,7 +185,6 @@ void one_transform(Options& o, TransformKind kind, long double f1, long double f
     o.transform = TransformRequest{kind, f1, f2, std::nullopt};
 }
 
-constexpr Series series_by_choice[] = {Series::e12, Series::e24, Series::e96};
 constexpr Distribution distribution_by_choice[] = {Distribution::uniform, Distribution::normal};
 
 using K = ArgumentKind;
@@ -206,7 +205,7 @@ const OptionRow table[] = {
     {.name = "--series", .argument = "SERIES", .kind = K::word, .choices = "E12|E24|E96",
      .help = "round every inductor and capacitor to E12, E24 or E96, list the parts, and show the "
              "response with them beside the exact",
-     .store = [](Options& o, V v) { o.series = series_by_choice[v.choice]; }},
+     .store = [](Options& o, V v) { o.series = series_named(v.text); }},
     {.name = "--design", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 1,
      .high = unbounded, .help = "take only the Nth report of the session",
      .store = [](Options& o, V v) { o.design = static_cast<int>(v.whole); }},
