@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace laddersim {
 
@@ -149,6 +150,11 @@ Response::Response(const Ladder& ladder, const Losses& losses)
         stages_.push_back(s);
         closed_only_ = closed_only_ && s.form != Stage::Form::network;
     }
+    if (closed_only_) {
+        lanes_.reserve(stages_.size());
+        for (auto s = stages_.rbegin(); s != stages_.rend(); ++s)
+            lanes_.push_back({s->form, s->series, static_cast<double>(s->k), static_cast<double>(s->m)});
+    }
     // Only an open load needs the reference, taken where its ladder passes everything.
     if (!has_load_)
         dc_reference_ = std::abs(source_voltage(chain<false>(2.0L * pi * ladder.open_reference_hz)));
@@ -286,6 +292,93 @@ long double Response::loss_db(long double f) const {
         return 10.0L * std::log10(vs2 * rl_ / (4.0L * rs_));
     }
     return 10.0L * std::log10(vs2 / (dc_reference_ * dc_reference_));
+}
+
+namespace {
+
+// The frequencies the batch chain takes side by side: enough to fill the vector lanes many
+// times over and keep the divisions of a stage in flight, few enough that a block's state
+// stays in the first-level cache.
+constexpr std::size_t block = 64;
+
+struct Block {
+    alignas(64) double w[block];
+    alignas(64) double vr[block], vi[block], ir[block], ii[block];
+};
+
+// One stage across the block: X at each frequency from `x`, then the chain's update, as in
+// Response::chain. Every loop is over the frequencies alone, so it runs in vector lanes.
+template <class X>
+inline void stage_step(Block& b, bool series, X x) {
+    if (series) {
+        for (std::size_t j = 0; j < block; ++j) {
+            const double xj = x(j);
+            b.vr[j] -= xj * b.ii[j];
+            b.vi[j] += xj * b.ir[j];
+        }
+    } else {
+        for (std::size_t j = 0; j < block; ++j) {
+            const double xj = x(j);
+            b.ir[j] -= xj * b.vi[j];
+            b.ii[j] += xj * b.vr[j];
+        }
+    }
+}
+
+// The chain of closed-form stages, load end first, across a block of angular frequencies. A
+// stage that blocks (an open in the conductor, a short across the rails) divides by zero:
+// the infinity it makes reaches the source voltage, and its loss reads infinite.
+__attribute__((target_clones("avx2", "default")))
+void closed_chain(Block& b, const Response::Lane* lane, std::size_t count, double load_current) {
+    using Form = Response::Stage::Form;
+    for (std::size_t j = 0; j < block; ++j) {
+        b.vr[j] = 1;
+        b.vi[j] = 0;
+        b.ir[j] = load_current;
+        b.ii[j] = 0;
+    }
+    for (const Response::Lane* l = lane; l != lane + count; ++l) {
+        const double k = l->k, m = l->m;
+        switch (l->form) {
+        case Form::proportional: stage_step(b, l->series, [&](std::size_t j) { return b.w[j] * k; }); break;
+        case Form::inverse: stage_step(b, l->series, [&](std::size_t j) { return -1.0 / (b.w[j] * k); }); break;
+        case Form::resonant:
+            stage_step(b, l->series, [&](std::size_t j) { return b.w[j] * k / (1.0 - b.w[j] * b.w[j] * m); });
+            break;
+        case Form::network: break;
+        }
+    }
+}
+
+}  // namespace
+
+void Response::loss_db(std::span<const double> f_hz, std::span<double> out) const {
+    if (!closed_only_) {
+        for (std::size_t j = 0; j < f_hz.size(); ++j) out[j] = static_cast<double>(loss_db(static_cast<long double>(f_hz[j])));
+        return;
+    }
+    const double rs = static_cast<double>(rs_);
+    // The loss from |Vs|^2, as loss_db(f) has it.
+    const double scale = static_cast<double>(has_load_ ? rl_ / (4.0L * rs_) : 1.0L / (dc_reference_ * dc_reference_));
+    const double load_current = has_load_ ? static_cast<double>(1.0L / rl_) : 0.0;
+    Block b;
+    for (std::size_t first = 0; first < f_hz.size(); first += block) {
+        const std::size_t n = std::min(block, f_hz.size() - first);
+        // A short last block repeats its last frequency: the lanes always run full.
+        for (std::size_t j = 0; j < block; ++j) b.w[j] = 2 * std::numbers::pi * f_hz[first + std::min(j, n - 1)];
+        closed_chain(b, lanes_.data(), lanes_.size(), load_current);
+        for (std::size_t j = 0; j < n; ++j) {
+            const double vr = b.vr[j] + rs * b.ir[j], vi = b.vi[j] + rs * b.ii[j];
+            const double vs2 = vr * vr + vi * vi;
+            out[first + j] = std::isfinite(vs2) ? 10 * std::log10(vs2 * scale) : std::numeric_limits<double>::infinity();
+        }
+    }
+}
+
+std::vector<double> Response::loss_db(std::span<const double> f_hz) const {
+    std::vector<double> out(f_hz.size());
+    loss_db(f_hz, out);
+    return out;
 }
 
 long double Response::power_ratio(long double f) const {

@@ -3,9 +3,33 @@
 // impedances at its ends, at any frequency. The ladder is prepared once; each frequency then
 // costs one pass of the chain rule from the load back to the source, in long double, with the
 // derivative in angular frequency carried along for the group delay.
+//
+// A sweep asks for the loss at many frequencies at once (loss_db over a span): the chain then
+// runs in double precision over a block of frequencies side by side, one stage at a time,
+// so that each stage's arithmetic is the same for every frequency and runs in vector lanes
+// (SSE2 everywhere, AVX2 where the processor has it; the same operations in the same order
+// either way, so the two give the same bits). Its error against an exact evaluation of the
+// same ladder, measured against 50-digit arithmetic over the pass band and on through the
+// transition and the loss poles to a thousand times FS, on elliptic ladders of 15 zeros (FS/FC
+// 1.05 and 1.002, low-pass and high-pass) and all-pole ladders of order 20, terminated and
+// open (tests/engine_response_test.cpp holds it to this table):
+//
+//   where                       bound                        largest seen
+//   pass band                   1e-10 dB                     7e-13 dB (FS/FC 1.002)
+//   beyond it, a loss of L dB   1e-10 dB + 1e-12 L           4e-12 dB; 6e-14 of L
+//                               (2.4e-10 dB at 140 dB)
+//
+// Each stage rounds relative to the largest term it adds, so the error grows where a band
+// cancels large terms, as the pass band of a narrow transition does. Beyond 300 dB (a pole
+// hit within a few digits) the table does not apply: any large loss is right there, and a
+// blocked path (a pole hit on the dot, DC through a series capacitor) reads infinite, as
+// loss_db(f) has it. Ladders with other than closed-form stages (lossy parts, the networks
+// of a band transform) are taken a point at a time in long double and rounded to double:
+// their error is that rounding alone.
 
 #include <complex>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "laddersim/ladder/ladder.h"
@@ -25,6 +49,11 @@ public:
     // power the source can deliver; with an open load to the open-circuit output voltage at
     // the ladder's open_reference_hz (DC for a low-pass). Infinite at a transmission zero.
     long double loss_db(long double f_hz) const;
+
+    // The loss at every frequency of f_hz into loss_db (of the same size), in double
+    // precision, with the error bound stated above: what a sweep or a search's samples take.
+    void loss_db(std::span<const double> f_hz, std::span<double> loss_db) const;
+    std::vector<double> loss_db(std::span<const double> f_hz) const;
 
     // Group delay in seconds; f = 0 gives the zero-frequency delay.
     long double group_delay_s(long double f_hz) const;
@@ -71,6 +100,13 @@ public:
         std::uint32_t first = 0, last = 0;
     };
 
+    // A closed-form stage in double, for the batch chain.
+    struct Lane {
+        Stage::Form form;
+        bool series;
+        double k, m;
+    };
+
     struct Ratio;  // an impedance as numerator over denominator, with their derivatives
 
 private:
@@ -84,6 +120,8 @@ private:
     template <bool with_derivative>
     Chain chain(long double omega) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
+
+    std::vector<Lane> lanes_;  // every stage of a closed-form ladder, load end first
 
     std::vector<Step> steps_;
     std::vector<Stage> stages_;  // source to load
