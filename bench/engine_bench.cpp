@@ -1,0 +1,78 @@
+// laddersim's engine, an in-process part: the loss of a saved session's first ladder at 1,024
+// frequencies from DC to three times the pass-band edge, by the batch call and by the
+// single-point call, as time per point and branch ("section") of the ladder.
+//
+//   engine_bench SESSION... [--benchmark_...]
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "laddersim/engine/response.h"
+#include "laddersim/session/session.h"
+
+namespace {
+
+using laddersim::Response;
+
+struct Sweep {
+    laddersim::Ladder ladder;
+    std::vector<double> f_hz;
+};
+
+Sweep sweep_of(const laddersim::Design& d) {
+    Sweep s{d.ladder, {}};
+    const int points = 1024;
+    for (int k = 0; k < points; ++k) s.f_hz.push_back(3.0 * static_cast<double>(d.pass_edge_hz) * (k + 0.5) / points);
+    return s;
+}
+
+// Per point and section: the counter's rate inverted is the time one of them takes.
+void count(benchmark::State& state, const Response& r, std::size_t points) {
+    state.counters["per_point_section"] = benchmark::Counter(
+        static_cast<double>(points * r.branch_count()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void batch(benchmark::State& state, const Sweep& s) {
+    const Response r(s.ladder);
+    std::vector<double> out(s.f_hz.size());
+    for (auto _ : state) {
+        r.loss_db(s.f_hz, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    count(state, r, s.f_hz.size());
+}
+
+void point(benchmark::State& state, const Sweep& s) {
+    const Response r(s.ladder);
+    for (auto _ : state)
+        for (double f : s.f_hz) benchmark::DoNotOptimize(r.loss_db(static_cast<long double>(f)));
+    count(state, r, s.f_hz.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    static std::vector<Sweep> sweeps;
+    sweeps.reserve(static_cast<std::size_t>(argc));
+    for (int k = 1; k < argc; ++k) {
+        std::ifstream in(argv[k], std::ios::binary);
+        const auto designs = laddersim::read_session(in);
+        if (designs.empty()) {
+            std::fprintf(stderr, "engine_bench: no ladder report in %s\n", argv[k]);
+            return 2;
+        }
+        sweeps.push_back(sweep_of(designs.front()));
+        const std::string name = argv[k];
+        const std::string base = name.substr(name.find_last_of('/') + 1);
+        benchmark::RegisterBenchmark(("batch/" + base).c_str(), batch, sweeps.back());
+        benchmark::RegisterBenchmark(("point/" + base).c_str(), point, sweeps.back());
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
