@@ -1,6 +1,8 @@
 #pragma once
 // A tolerance run: trial ladders with their parts off by random draws within their
-// tolerances, each held to the requirement.
+// tolerances, each held to the requirement. Trial n draws from stream n of the seed, and the
+// trials are shared among threads: a seed gives the same figures, to the bit, on any number
+// of them.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +17,7 @@ struct TrialRun {
     Losses losses;        // finite Q and tolerances combine
     int trials = 1000;
     std::uint64_t seed = 1;
+    int threads = 0;      // 0: one for each processor the process may run on
 };
 
 struct Spread {

@@ -21,6 +21,16 @@ Random::Random(std::uint64_t seed) {
     for (std::uint64_t& s : s_) s = splitmix64(seed);
 }
 
+Random::Random(std::uint64_t seed, std::uint64_t stream) {
+    // The seed's splitmix64 value with the stream's index in its low bits, then four steps of
+    // splitmix64 from there. Two streams start less than 2^32 apart (for fewer streams than
+    // that) while a step is 0x9e37...7c15, so no two streams' steps meet, and the mixing of
+    // each step makes neighbouring starts unrelated.
+    std::uint64_t x = seed;
+    x = splitmix64(x) ^ stream;
+    for (std::uint64_t& s : s_) s = splitmix64(x);
+}
+
 std::uint64_t Random::next() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;

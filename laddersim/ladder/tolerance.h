@@ -27,6 +27,9 @@ inline constexpr long double max_tolerance = 0.5L;
 class Random {
 public:
     explicit Random(std::uint64_t seed);
+    // Stream `stream` of a seed: one of many independent generators, such as one for each
+    // trial of a tolerance run, whose draws do not depend on which thread takes which stream.
+    Random(std::uint64_t seed, std::uint64_t stream);
     std::uint64_t next();
     long double uniform();   // in [0, 1)
     long double normal();    // standard normal, within six standard deviations

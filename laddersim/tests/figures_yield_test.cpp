@@ -138,6 +138,32 @@ TEST(Yield, NoToleranceMeetsAlwaysAndASeedRepeatsItsRun) {
     EXPECT_GE(a.ripple_db.worst, a.ripple_db.median);
 }
 
+// Trial n draws from stream n of the seed, whichever thread runs it: every figure of a run,
+// its envelope too, is the same to the bit on one thread or many, for a count of trials that
+// the threads' turns do not divide.
+TEST(Yield, ASeedGivesTheSameFiguresOnAnyNumberOfThreads) {
+    const Held h = design(CAUERDSN_PROGRAM, worked_example);
+    const std::vector<long double> sweep{500, 1000, 1100, 1200, 1500, 3000};
+    const Requirement r = with_limits(h.requirement, {1.5L, 40.0L, {}});
+    TrialRun run{{0.05L, 0.03L, Distribution::normal}, {{80}, {}}, 301, 11};
+    run.threads = 1;
+    const YieldResult one = run_trials(h.ladder, r, run, sweep);
+    for (int threads : {2, 5, 15}) {
+        SCOPED_TRACE(threads);
+        run.threads = threads;
+        const YieldResult many = run_trials(h.ladder, r, run, sweep);
+        EXPECT_EQ(many.met, one.met);
+        EXPECT_EQ(many.ripple_db.median, one.ripple_db.median);
+        EXPECT_EQ(many.ripple_db.worst, one.ripple_db.worst);
+        EXPECT_EQ(many.stop_min_db.median, one.stop_min_db.median);
+        EXPECT_EQ(many.stop_min_db.worst, one.stop_min_db.worst);
+        EXPECT_EQ(many.envelope_low_db, one.envelope_low_db);
+        EXPECT_EQ(many.envelope_high_db, one.envelope_high_db);
+    }
+    EXPECT_GT(one.met, 0);  // a run whose trials differ in outcome
+    EXPECT_LT(one.met, 301);
+}
+
 TEST(Yield, FallsAsTheToleranceGrowsOnTheFifteenZeroLadder) {
     const Held h = design(CAUERDSN_PROGRAM, fifteen_zeros);
     const Requirement r = with_limits(h.requirement, {1.0L, 100.0L, {}});

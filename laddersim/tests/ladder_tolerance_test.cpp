@@ -21,6 +21,27 @@ TEST(Random, TheSameSeedGivesTheSameDrawsAndAnotherSeedOthers) {
     EXPECT_EQ(differ, 1000);
 }
 
+// A tolerance run's trials each draw from their own stream of the seed: the streams must
+// repeat, differ from one another, and their first draws, neighbour by neighbour, must be
+// as unrelated as the draws of one stream.
+TEST(Random, StreamsOfASeedRepeatDifferAndAreUnrelated) {
+    EXPECT_EQ(Random(7, 3).next(), Random(7, 3).next());
+    EXPECT_NE(Random(7, 3).next(), Random(7, 4).next());
+    EXPECT_NE(Random(7, 3).next(), Random(8, 3).next());
+    EXPECT_NE(Random(7, 0).next(), Random(7).next());
+    const int n = 100000;
+    long double sum = 0, lag = 0, previous = 0;
+    for (int k = 0; k < n; ++k) {
+        const long double u = Random(1, static_cast<std::uint64_t>(k)).uniform() - 0.5L;
+        sum += u;
+        lag += u * previous;
+        previous = u;
+    }
+    const long double sd = std::sqrt(1.0L / 12 / n);
+    EXPECT_NEAR(static_cast<double>(sum / n), 0.0, static_cast<double>(4 * sd));
+    EXPECT_NEAR(static_cast<double>(lag / n), 0.0, static_cast<double>(4 * sd * std::sqrt(1.0L / 12)));
+}
+
 TEST(Random, UniformAndNormalDrawsHaveTheirMoments) {
     Random r(2026);
     const int n = 200000;
