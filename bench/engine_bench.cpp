@@ -1,6 +1,7 @@
 // laddersim's engine, an in-process part: the loss of a saved session's first ladder at 1,024
 // frequencies from DC to three times the pass-band edge, by the batch call and by the
-// single-point call, as time per point and branch ("section") of the ladder.
+// single-point call, as time per point and branch ("section") of the ladder; then the same
+// for its band-pass form (networks of parts in each branch) from 9.5 to 10.5 times the edge.
 //
 //   engine_bench SESSION... [--benchmark_...]
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/ladder/transform.h"
 #include "laddersim/session/session.h"
 
 namespace {
@@ -22,10 +24,18 @@ struct Sweep {
     std::vector<double> f_hz;
 };
 
+constexpr int points = 1024;
+
 Sweep sweep_of(const laddersim::Design& d) {
     Sweep s{d.ladder, {}};
-    const int points = 1024;
     for (int k = 0; k < points; ++k) s.f_hz.push_back(3.0 * static_cast<double>(d.pass_edge_hz) * (k + 0.5) / points);
+    return s;
+}
+
+Sweep band_pass_of(const laddersim::Design& d) {
+    const long double fc = d.pass_edge_hz;
+    Sweep s{laddersim::transformed(d.ladder, {laddersim::TransformKind::band_pass, fc, 9.5L * fc, 10.5L * fc}), {}};
+    for (int k = 0; k < points; ++k) s.f_hz.push_back(static_cast<double>(fc) * (8 + 4.0 * (k + 0.5) / points));
     return s;
 }
 
@@ -58,7 +68,7 @@ void point(benchmark::State& state, const Sweep& s) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     static std::vector<Sweep> sweeps;
-    sweeps.reserve(static_cast<std::size_t>(argc));
+    sweeps.reserve(2 * static_cast<std::size_t>(argc));  // the benchmarks hold references
     for (int k = 1; k < argc; ++k) {
         std::ifstream in(argv[k], std::ios::binary);
         const auto designs = laddersim::read_session(in);
@@ -66,11 +76,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "engine_bench: no ladder report in %s\n", argv[k]);
             return 2;
         }
-        sweeps.push_back(sweep_of(designs.front()));
         const std::string name = argv[k];
         const std::string base = name.substr(name.find_last_of('/') + 1);
+        sweeps.push_back(sweep_of(designs.front()));
         benchmark::RegisterBenchmark(("batch/" + base).c_str(), batch, sweeps.back());
         benchmark::RegisterBenchmark(("point/" + base).c_str(), point, sweeps.back());
+        sweeps.push_back(band_pass_of(designs.front()));
+        benchmark::RegisterBenchmark(("batch/band-pass/" + base).c_str(), batch, sweeps.back());
+        benchmark::RegisterBenchmark(("point/band-pass/" + base).c_str(), point, sweeps.back());
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

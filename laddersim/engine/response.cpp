@@ -146,15 +146,15 @@ Response::Response(const Ladder& ladder, const Losses& losses)
             s.first = static_cast<std::uint32_t>(steps_.size());
             depth_ = std::max(depth_, compile(b.network, steps_));
             s.last = static_cast<std::uint32_t>(steps_.size());
+            s.reactive = losses_.lossless() &&
+                         std::none_of(steps_.begin() + s.first, steps_.begin() + s.last, [](const Step& step) {
+                             return step.op == Step::Op::part && step.kind == PartKind::resistor;
+                         });
         }
         stages_.push_back(s);
         closed_only_ = closed_only_ && s.form != Stage::Form::network;
     }
-    if (closed_only_) {
-        lanes_.reserve(stages_.size());
-        for (auto s = stages_.rbegin(); s != stages_.rend(); ++s)
-            lanes_.push_back({s->form, s->series, static_cast<double>(s->k), static_cast<double>(s->m)});
-    }
+
     // Only an open load needs the reference, taken where its ladder passes everything.
     if (!has_load_)
         dc_reference_ = std::abs(source_voltage(chain<false>(2.0L * pi * ladder.open_reference_hz)));
@@ -306,6 +306,20 @@ struct Block {
     alignas(64) double vr[block], vi[block], ir[block], ii[block];
 };
 
+// An immittance across the block as numerator over denominator, as Ratio has it (without the
+// derivatives, which a loss does not need).
+struct Ratios {
+    alignas(64) double nr[block], ni[block], dr[block], di[block];
+};
+
+// The loss rate r = a + b w of a kind of part (see Quality), in double.
+struct Rate {
+    double a = 0, b = 0;
+    explicit Rate(const Quality& q)
+        : a(q.lossless() || q.at_hz <= 0 ? 0 : static_cast<double>(2 * pi * q.at_hz / q.q)),
+          b(q.lossless() || q.at_hz > 0 ? 0 : static_cast<double>(1 / q.q)) {}
+};
+
 // One stage across the block: X at each frequency from `x`, then the chain's update, as in
 // Response::chain. Every loop is over the frequencies alone, so it runs in vector lanes.
 template <class X>
@@ -325,11 +339,124 @@ inline void stage_step(Block& b, bool series, X x) {
     }
 }
 
-// The chain of closed-form stages, load end first, across a block of angular frequencies. A
-// stage that blocks (an open in the conductor, a short across the rails) divides by zero:
-// the infinity it makes reaches the source voltage, and its loss reads infinite.
+// A network of ideal parts has the immittance jX with X real: its steps are taken on real
+// numerators and denominators (in the real parts of the stack's Ratios), a quarter of the
+// complex arithmetic, with the same roundings, since the complex one multiplies by exact
+// zeros. An inductor is wL over 1, a capacitor -1 over wC; in series the reactances add, in
+// parallel X = Xa Xb / (Xa + Xb).
+inline void reactive_step(Block& b, const Response::Stage& stage, const Response::Step* steps, Ratios* stack) {
+    using Op = Response::Step::Op;
+    std::size_t top = 0;
+    for (const Response::Step* s = steps + stage.first; s != steps + stage.last; ++s) {
+        if (s->op == Op::part) {
+            Ratios& r = stack[top++];
+            const double v = static_cast<double>(s->value);
+            const bool inductor = s->kind == PartKind::inductor;
+            double *wv = inductor ? r.nr : r.dr, *other = inductor ? r.dr : r.nr;
+            const double constant = inductor ? 1 : -1;
+            for (std::size_t j = 0; j < block; ++j) {
+                wv[j] = b.w[j] * v;
+                other[j] = constant;
+            }
+            continue;
+        }
+        // (na db + nb da) / (da db) in series; na nb / (na db + nb da) in parallel.
+        const bool series = s->op == Op::series;
+        Ratios& a = stack[top - s->count];
+        double* cross = series ? a.nr : a.dr;
+        double* product = series ? a.dr : a.nr;
+        for (std::size_t k = top - s->count + 1; k < top; ++k) {
+            const Ratios& m = stack[k];
+            const double* m_product = series ? m.dr : m.nr;
+            for (std::size_t j = 0; j < block; ++j) {
+                const double c = a.nr[j] * m.dr[j] + m.nr[j] * a.dr[j];
+                product[j] = product[j] * m_product[j];
+                cross[j] = c;
+            }
+        }
+        top -= s->count - 1;
+    }
+    // Z = jX in the conductor; across the rails Y = 1/(jX) = j(-1/X).
+    const Ratios& r = stack[0];
+    if (stage.series)
+        stage_step(b, true, [&](std::size_t j) { return r.nr[j] / r.dr[j]; });
+    else
+        stage_step(b, false, [&](std::size_t j) { return -r.dr[j] / r.nr[j]; });
+}
+
+// A network stage's steps across the block, on a stack of `Ratios`, as evaluate() takes them;
+// then the chain's update with its impedance (in the conductor) or admittance (across).
+inline void network_step(Block& b, const Response::Stage& stage, const Response::Step* steps, Ratios* stack,
+                         Rate inductor, Rate capacitor) {
+    using Op = Response::Step::Op;
+    if (stage.reactive) {
+        reactive_step(b, stage, steps, stack);
+        return;
+    }
+    std::size_t top = 0;
+    for (const Response::Step* s = steps + stage.first; s != steps + stage.last; ++s) {
+        if (s->op == Op::part) {
+            // L (r + jw) over 1; 1 over C (r + jw); R over 1.
+            Ratios& r = stack[top++];
+            const double v = static_cast<double>(s->value);
+            const bool over = s->kind == PartKind::capacitor;
+            double *xr = over ? r.dr : r.nr, *xi = over ? r.di : r.ni;
+            double *one_r = over ? r.nr : r.dr, *one_i = over ? r.ni : r.di;
+            const Rate rate = s->kind == PartKind::inductor ? inductor : capacitor;
+            const double reactive = s->kind == PartKind::resistor ? 0 : v;
+            const double a = s->kind == PartKind::resistor ? v : v * rate.a, bw = v * rate.b;
+            for (std::size_t j = 0; j < block; ++j) {
+                xr[j] = a + bw * b.w[j];
+                xi[j] = reactive * b.w[j];
+                one_r[j] = 1;
+                one_i[j] = 0;
+            }
+            continue;
+        }
+        // a.n/a.d + b.n/b.d = (a.n b.d + b.n a.d) / (a.d b.d); a parallel join is the same
+        // with numerator and denominator exchanged.
+        const bool series = s->op == Op::series;
+        Ratios& a = stack[top - s->count];
+        double *anr = series ? a.nr : a.dr, *ani = series ? a.ni : a.di;
+        double *adr = series ? a.dr : a.nr, *adi = series ? a.di : a.ni;
+        for (std::size_t k = top - s->count + 1; k < top; ++k) {
+            const Ratios& m = stack[k];
+            const double *mnr = series ? m.nr : m.dr, *mni = series ? m.ni : m.di;
+            const double *mdr = series ? m.dr : m.nr, *mdi = series ? m.di : m.ni;
+            for (std::size_t j = 0; j < block; ++j) {
+                const double cr = anr[j] * mdr[j] - ani[j] * mdi[j] + mnr[j] * adr[j] - mni[j] * adi[j];
+                const double ci = anr[j] * mdi[j] + ani[j] * mdr[j] + mnr[j] * adi[j] + mni[j] * adr[j];
+                const double pr = adr[j] * mdr[j] - adi[j] * mdi[j], pim = adr[j] * mdi[j] + adi[j] * mdr[j];
+                anr[j] = cr;
+                ani[j] = ci;
+                adr[j] = pr;
+                adi[j] = pim;
+            }
+        }
+        top -= s->count - 1;
+    }
+    // The chain adds Z i to v in the conductor, Y v to i across the rails. A zero denominator
+    // (the path blocked) divides zero by zero, and the loss reads infinite.
+    const Ratios& r = stack[0];
+    double *to_r = stage.series ? b.vr : b.ir, *to_i = stage.series ? b.vi : b.ii;
+    const double *from_r = stage.series ? b.ir : b.vr, *from_i = stage.series ? b.ii : b.vi;
+    const double *num_r = stage.series ? r.nr : r.dr, *num_i = stage.series ? r.ni : r.di;
+    const double *den_r = stage.series ? r.dr : r.nr, *den_i = stage.series ? r.di : r.ni;
+    for (std::size_t j = 0; j < block; ++j) {
+        const double n = den_r[j] * den_r[j] + den_i[j] * den_i[j];
+        const double xr = (num_r[j] * den_r[j] + num_i[j] * den_i[j]) / n;
+        const double xi = (num_i[j] * den_r[j] - num_r[j] * den_i[j]) / n;
+        to_r[j] += xr * from_r[j] - xi * from_i[j];
+        to_i[j] += xr * from_i[j] + xi * from_r[j];
+    }
+}
+
+// The chain across a block of angular frequencies, load end first. A closed-form stage that
+// blocks (an open in the conductor, a short across the rails) divides by zero: the infinity
+// it makes reaches the source voltage, and its loss reads infinite.
 __attribute__((target_clones("avx2", "default")))
-void closed_chain(Block& b, const Response::Lane* lane, std::size_t count, double load_current) {
+void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
+                 Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
     using Form = Response::Stage::Form;
     for (std::size_t j = 0; j < block; ++j) {
         b.vr[j] = 1;
@@ -337,15 +464,15 @@ void closed_chain(Block& b, const Response::Lane* lane, std::size_t count, doubl
         b.ir[j] = load_current;
         b.ii[j] = 0;
     }
-    for (const Response::Lane* l = lane; l != lane + count; ++l) {
-        const double k = l->k, m = l->m;
-        switch (l->form) {
-        case Form::proportional: stage_step(b, l->series, [&](std::size_t j) { return b.w[j] * k; }); break;
-        case Form::inverse: stage_step(b, l->series, [&](std::size_t j) { return -1.0 / (b.w[j] * k); }); break;
+    for (auto s = stages.rbegin(); s != stages.rend(); ++s) {
+        const double k = static_cast<double>(s->k), m = static_cast<double>(s->m);
+        switch (s->form) {
+        case Form::proportional: stage_step(b, s->series, [&](std::size_t j) { return b.w[j] * k; }); break;
+        case Form::inverse: stage_step(b, s->series, [&](std::size_t j) { return -1.0 / (b.w[j] * k); }); break;
         case Form::resonant:
-            stage_step(b, l->series, [&](std::size_t j) { return b.w[j] * k / (1.0 - b.w[j] * b.w[j] * m); });
+            stage_step(b, s->series, [&](std::size_t j) { return b.w[j] * k / (1.0 - b.w[j] * b.w[j] * m); });
             break;
-        case Form::network: break;
+        case Form::network: network_step(b, *s, steps, stack, inductor, capacitor); break;
         }
     }
 }
@@ -353,20 +480,18 @@ void closed_chain(Block& b, const Response::Lane* lane, std::size_t count, doubl
 }  // namespace
 
 void Response::loss_db(std::span<const double> f_hz, std::span<double> out) const {
-    if (!closed_only_) {
-        for (std::size_t j = 0; j < f_hz.size(); ++j) out[j] = static_cast<double>(loss_db(static_cast<long double>(f_hz[j])));
-        return;
-    }
     const double rs = static_cast<double>(rs_);
     // The loss from |Vs|^2, as loss_db(f) has it.
     const double scale = static_cast<double>(has_load_ ? rl_ / (4.0L * rs_) : 1.0L / (dc_reference_ * dc_reference_));
     const double load_current = has_load_ ? static_cast<double>(1.0L / rl_) : 0.0;
     Block b;
+    std::vector<Ratios> stack(closed_only_ ? 0 : depth_);
     for (std::size_t first = 0; first < f_hz.size(); first += block) {
         const std::size_t n = std::min(block, f_hz.size() - first);
         // A short last block repeats its last frequency: the lanes always run full.
         for (std::size_t j = 0; j < block; ++j) b.w[j] = 2 * std::numbers::pi * f_hz[first + std::min(j, n - 1)];
-        closed_chain(b, lanes_.data(), lanes_.size(), load_current);
+        block_chain(b, stages_, steps_.data(), stack.data(), Rate(losses_.inductor), Rate(losses_.capacitor),
+                    load_current);
         for (std::size_t j = 0; j < n; ++j) {
             const double vr = b.vr[j] + rs * b.ir[j], vi = b.vi[j] + rs * b.ii[j];
             const double vs2 = vr * vr + vi * vi;

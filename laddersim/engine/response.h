@@ -11,21 +11,20 @@
 // either way, so the two give the same bits). Its error against an exact evaluation of the
 // same ladder, measured against 50-digit arithmetic over the pass band and on through the
 // transition and the loss poles to a thousand times FS, on elliptic ladders of 15 zeros (FS/FC
-// 1.05 and 1.002, low-pass and high-pass) and all-pole ladders of order 20, terminated and
-// open (tests/engine_response_test.cpp holds it to this table):
+// 1.05 and 1.002, low-pass and high-pass), all-pole ladders of order 20, terminated and open,
+// band-pass and band-stop forms of them, and lossy parts (tests/engine_response_test.cpp holds
+// it to this table):
 //
 //   where                       bound                        largest seen
 //   pass band                   1e-10 dB                     7e-13 dB (FS/FC 1.002)
-//   beyond it, a loss of L dB   1e-10 dB + 1e-12 L           4e-12 dB; 6e-14 of L
-//                               (2.4e-10 dB at 140 dB)
+//   beyond it, a loss of L dB   1e-9 dB + 1e-11 L            2e-10 dB, 1.3e-12 L (band-stop)
+//                               (2.4e-9 dB at 140 dB)        4e-12 dB, 6e-14 L (low-pass)
 //
-// Each stage rounds relative to the largest term it adds, so the error grows where a band
-// cancels large terms, as the pass band of a narrow transition does. Beyond 300 dB (a pole
-// hit within a few digits) the table does not apply: any large loss is right there, and a
-// blocked path (a pole hit on the dot, DC through a series capacitor) reads infinite, as
-// loss_db(f) has it. Ladders with other than closed-form stages (lossy parts, the networks
-// of a band transform) are taken a point at a time in long double and rounded to double:
-// their error is that rounding alone.
+// Each stage rounds relative to the largest term it adds, so the error grows where terms
+// cancel: in the pass band of a narrow transition, and in a band form's networks near their
+// resonances, where 1 - w^2 LC is formed. Beyond 300 dB (a pole hit within a few digits) the
+// table does not apply: any large loss is right there, and a blocked path (a pole hit on the
+// dot, DC through a series capacitor) reads infinite, as loss_db(f) has it.
 
 #include <complex>
 #include <cstdint>
@@ -96,15 +95,9 @@ public:
         };
         Form form = Form::network;
         bool series = false;
+        bool reactive = false;  // a network of ideal inductors and capacitors: jX, X real
         long double k = 0, m = 0;
         std::uint32_t first = 0, last = 0;
-    };
-
-    // A closed-form stage in double, for the batch chain.
-    struct Lane {
-        Stage::Form form;
-        bool series;
-        double k, m;
     };
 
     struct Ratio;  // an impedance as numerator over denominator, with their derivatives
@@ -121,7 +114,6 @@ private:
     Chain chain(long double omega) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
 
-    std::vector<Lane> lanes_;  // every stage of a closed-form ladder, load end first
 
     std::vector<Step> steps_;
     std::vector<Stage> stages_;  // source to load
