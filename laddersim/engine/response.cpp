@@ -340,10 +340,10 @@ inline void stage_step(Block& b, bool series, X x) {
 }
 
 // A network of ideal parts has the immittance jX with X real: its steps are taken on real
-// numerators and denominators (in the real parts of the stack's Ratios), a quarter of the
-// complex arithmetic, with the same roundings, since the complex one multiplies by exact
-// zeros. An inductor is wL over 1, a capacitor -1 over wC; in series the reactances add, in
-// parallel X = Xa Xb / (Xa + Xb).
+// numerators and denominators (in the real parts of the stack's Ratios): a quarter of the
+// complex arithmetic, and no more rounding, since the complex steps of such a network only
+// add products by exact zeros. An inductor is wL over 1, a capacitor -1 over wC; in series
+// the reactances add, in parallel X = Xa Xb / (Xa + Xb).
 inline void reactive_step(Block& b, const Response::Stage& stage, const Response::Step* steps, Ratios* stack) {
     using Op = Response::Step::Op;
     std::size_t top = 0;
