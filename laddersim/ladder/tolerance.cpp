@@ -22,10 +22,11 @@ Random::Random(std::uint64_t seed) {
 }
 
 Random::Random(std::uint64_t seed, std::uint64_t stream) {
-    // The seed's splitmix64 value with the stream's index in its low bits, then four steps of
-    // splitmix64 from there. Two streams start less than 2^32 apart (for fewer streams than
-    // that) while a step is 0x9e37...7c15, so no two streams' steps meet, and the mixing of
-    // each step makes neighbouring starts unrelated.
+    // The seed's splitmix64 value with the stream's index xored into its low bits, then four
+    // steps of splitmix64 from there. The starts of two streams (fewer than 2^32 of them) lie
+    // less than 2^32 apart, and one to three steps of 0x9e3779b97f4a7c15 move much further,
+    // so no two streams take a step from the same point; the mixing of each step leaves
+    // neighbouring starts unrelated.
     std::uint64_t x = seed;
     x = splitmix64(x) ^ stream;
     for (std::uint64_t& s : s_) s = splitmix64(x);
