@@ -40,9 +40,9 @@ Sweep band_pass_of(const laddersim::Design& d) {
 }
 
 // Per point and section: the counter's rate inverted is the time one of them takes.
-void count(benchmark::State& state, const Response& r, std::size_t points) {
+void count(benchmark::State& state, const Response& r, std::size_t n) {
     state.counters["per_point_section"] = benchmark::Counter(
-        static_cast<double>(points * r.branch_count()),
+        static_cast<double>(n * r.branch_count()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
