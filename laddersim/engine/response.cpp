@@ -60,7 +60,14 @@ Complex d_cross(const Ratio& a, const Ratio& b) {
     return mul(a.dn, b.d) + mul(a.n, b.dd) + mul(b.dn, a.d) + mul(b.n, a.dd);
 }
 
+// Without the derivatives (a loss, an impedance) only the values are formed: the same
+// operations on them, so the same bits, at half the cost.
+template <bool with_derivative>
 Ratio join(Response::Step::Op op, const Ratio& a, const Ratio& b) {
+    if constexpr (!with_derivative) {
+        if (op == Response::Step::Op::series) return {cross(a, b), 0, mul(a.d, b.d), 0};
+        return {mul(a.n, b.n), 0, cross(a, b), 0};
+    }
     if (op == Response::Step::Op::series)
         return {cross(a, b), d_cross(a, b), mul(a.d, b.d), mul(a.dd, b.d) + mul(a.d, b.dd)};
     return {mul(a.n, b.n), mul(a.dn, b.n) + mul(a.n, b.dn), cross(a, b), d_cross(a, b)};
@@ -81,6 +88,7 @@ std::uint32_t compile(const Network& net, std::vector<Response::Step>& steps) {
 }
 
 // The network of one stage at w, as a ratio.
+template <bool with_derivative>
 Ratio evaluate(const Response::Step* first, const Response::Step* last, long double w,
                const Losses& losses, Ratio* stack) {
     std::size_t top = 0;
@@ -90,7 +98,7 @@ Ratio evaluate(const Response::Step* first, const Response::Step* last, long dou
             continue;
         }
         Ratio r = stack[top - s->count];
-        for (std::size_t k = top - s->count + 1; k < top; ++k) r = join(s->op, r, stack[k]);
+        for (std::size_t k = top - s->count + 1; k < top; ++k) r = join<with_derivative>(s->op, r, stack[k]);
         top -= s->count;
         stack[top++] = r;
     }
@@ -161,13 +169,14 @@ Response::Response(const Ladder& ladder, const Losses& losses)
 }
 
 // Apart from the chain, so that the chain of a ladder of closed forms carries no stack.
+template <bool with_derivative>
 Ratio Response::network_ratio(const Stage& s, long double w) const {
     if (depth_ <= inline_depth) {
         Ratio stack[inline_depth];
-        return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack);
+        return evaluate<with_derivative>(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack);
     }
     std::vector<Ratio> stack(depth_);
-    return evaluate(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack.data());
+    return evaluate<with_derivative>(steps_.data() + s.first, steps_.data() + s.last, w, losses_, stack.data());
 }
 
 namespace {
@@ -255,7 +264,7 @@ Response::Chain Response::chain(long double w) const {
             }
             continue;
         }
-        const Ratio r = network_ratio(*s, w);
+        const Ratio r = network_ratio<with_derivative>(*s, w);
         const Complex& num = s->series ? r.n : r.d;
         const Complex& den = s->series ? r.d : r.n;
         if (is_zero(den)) return Chain{{}, {}, {}, {}, true};
@@ -559,7 +568,7 @@ Complex Response::output_impedance(long double f) const {
         case Stage::Form::inverse: value = Complex(0, -1.0L) / (w * s.k); break;
         case Stage::Form::resonant: value = Complex(0, w * s.k) / (1.0L - w * w * s.m); break;
         case Stage::Form::network: {
-            const Ratio r = network_ratio(s, w);
+            const Ratio r = network_ratio<false>(s, w);
             value = s.series ? r.n / r.d : r.d / r.n;
             break;
         }

@@ -103,6 +103,7 @@ public:
     struct Ratio;  // an impedance as numerator over denominator, with their derivatives
 
 private:
+    template <bool with_derivative>
     Ratio network_ratio(const Stage& stage, long double omega) const;
     // The source voltage that puts 1 V across the load, and its derivative d/d(omega); the
     // current into the ladder's input, and its derivative.
