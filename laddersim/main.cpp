@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -34,6 +36,91 @@ namespace {
 constexpr int passes = 0;
 constexpr int does_not_pass = 1;  // a figure differs, or a ladder cannot be built
 constexpr int bad_input = 2;      // and a file that cannot be written
+
+// A design that ends the run: its message is out, and no file is written.
+struct RunStops {};
+
+// One design of the session, numbered n from 1: its table and text to `out`, its files staged
+// in `files`. `name` is the input's, for the messages. Returns its status; throws RunStops.
+int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const std::string& name,
+                 laddersim::OutputFiles& files, std::ostream& out) {
+    using namespace laddersim;
+    const std::string series = o.series ? std::string(series_name(*o.series)) : "";
+    const RealPartsOptions& real = o.real;
+
+    if (o.transform) {
+        const TransformRequest& t = *o.transform;
+        try {
+            d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
+        } catch (const TransformError& e) {
+            std::cerr << "laddersim: design " << n << " (report at line " << d.report_line
+                      << "): " << e.what() << "\n";
+            throw RunStops{};
+        }
+    }
+    // A value the engine cannot take: the design is named, and gets no verdict.
+    if (const auto faults = simulation_faults(d); !faults.empty()) {
+        print_design_heading(out, d, n);
+        for (const Fault& f : faults) {
+            // A value too large to hold has no digits to show: its reason says so.
+            // Built by appending: GCC 12 warns falsely on " " + std::string.
+            std::string value;
+            if (std::isfinite(f.value)) value.append(" ").append(format_number(f.value, 5));
+            out << "  not simulated: the " << f.what << value << " at line " << f.line << ' '
+                << f.reason << "; no verdict\n";
+            std::cerr << "laddersim: " << name << ':' << f.line << ": design " << n << ": the "
+                      << f.what << value << ' ' << f.reason << ": it cannot be simulated\n";
+        }
+        return bad_input;
+    }
+    std::optional<Rounding> rounding;
+    if (o.series) rounding = round_to_series(d.ladder, *o.series);
+    const Ladder* r = rounding ? &rounding->ladder : nullptr;
+    const std::vector<Figure> figures = measure_figures(d, r);
+    int status = all_agree(figures) && negative_parts(d).empty() ? passes : does_not_pass;
+    print_figure_table(out, d, n, figures);
+    const Requirement requirement = with_limits(requirement_of(d), real.limits);
+    print_requirement(out, d, requirement);
+    if (d.transform) print_transform_report(out, d);
+    if (r) {
+        print_rounded_table(out, figures, series);
+        print_rounded_parts(out, d, *rounding, *o.series, requirement);
+    }
+
+    // The parts one builds with: the rounded ones when a series is asked for.
+    const Ladder& built = r ? *r : d.ladder;
+    if (!real.losses.lossless())
+        print_dissipation(out, d, real.losses, dissipation_figures(built, real.losses, requirement),
+                          r ? series.c_str() : nullptr);
+    const bool plotted = o.plot || o.svg || o.csv;
+    std::optional<Envelope> envelope;
+    if (real.tolerance) {
+        const TrialRun run{*real.tolerance, real.losses,
+                           real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
+        const std::vector<long double> sweep = plotted ? envelope_sweep(d, o.view) : std::vector<long double>{};
+        const YieldResult y = run_trials(built, requirement, run, sweep);
+        print_yield(out, d, y, run, requirement, r ? series.c_str() : nullptr);
+        if (plotted) envelope = Envelope{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
+    }
+    if (real.sensitivity)
+        print_sensitivity(out, d, sensitivity(built, real.losses, requirement));
+
+    if (plotted) {
+        // One plot for all three, so that the CSV holds the numbers the pictures show.
+        const RealPartsPlot extras{&requirement, &built, real.losses, envelope ? &*envelope : nullptr,
+                                   real.return_loss};
+        const Plot plot = design_plot(d, n, o.view, r, series, extras);
+        if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
+        if (o.svg) files.add(*o.svg, n, svg_of(plot));
+        if (o.csv) files.add(*o.csv, n, csv_of(plot));
+    }
+    if (o.spice)
+        files.add(*o.spice, n, spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
+    if (real.touchstone)
+        files.add(*real.touchstone, n,
+                  touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view));
+    return status;
+}
 
 int run(int argc, char** argv) {
     using namespace laddersim;
@@ -78,121 +165,76 @@ int run(int argc, char** argv) {
             return bad_input;
         }
     }
-    std::vector<Design> designs;
+    // Every output option names a file of its own: standard output carries the table, and a
+    // file that is the input, or another output, would be lost. Refused before anything is read.
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone}};
+    std::vector<std::string> inputs{from_stdin ? "-" : *o.input};
+    for (std::size_t k = 0; k < std::size(outputs); ++k) {
+        const auto& [option, path] = outputs[k];
+        if (!*path) continue;
+        if (**path == "-") {
+            std::cerr << "laddersim: " << option << " -: an output goes to a file; standard output carries the table\n";
+            return bad_input;
+        }
+        std::string clash;
+        if (same_file(**path, inputs.front())) clash = "the input " + name;
+        for (std::size_t j = 0; j < k && clash.empty(); ++j)
+            if (*outputs[j].second && same_file(**path, **outputs[j].second))
+                clash = std::string("the file of ") + outputs[j].first;
+        if (!clash.empty()) {
+            std::cerr << "laddersim: " << option << ' ' << **path << ": it is " << clash
+                      << "; every output needs a file of its own\n";
+            return bad_input;
+        }
+    }
+
+    // Each design is printed as soon as it is read and checked, and its files are staged; the
+    // files are renamed into place together at the end, when the run has gone well.
+    OutputFiles files;
+    int status = passes;
+    int count = 0;
+    bool printed = false;
     try {
-        designs = read_session(from_stdin ? std::cin : file);
+        SessionReader reader(from_stdin ? std::cin : file);
+        while (std::optional<Design> d = reader.next()) {
+            ++count;
+            if (o.design && count != *o.design) continue;
+            std::ostringstream out;
+            if (printed) out << "\n";
+            printed = true;
+            status = std::max(status, check_design(o, *d, count, name, files, out));
+            std::cout << out.str();
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "laddersim: cannot write the table to standard output\n";
+                return bad_input;
+            }
+        }
     } catch (const InputError& e) {
         std::cerr << "laddersim: " << name;
         if (e.line) std::cerr << ':' << e.line;
         std::cerr << ": " << e.what() << "\n";
         return bad_input;
+    } catch (const WriteError& e) {
+        std::cerr << "laddersim: cannot write " << e.what() << "\n";
+        return bad_input;
+    } catch (const RunStops&) {
+        return bad_input;
     }
-    if (designs.empty()) {
+    if (count == 0) {
         std::cerr << "laddersim: " << name << ": no ladder report of cauerdsn, eqriplp or bwlp found\n";
         return bad_input;
     }
-    if (o.design && *o.design > static_cast<int>(designs.size())) {
-        std::cerr << "laddersim: --design " << *o.design << ": " << name << " holds "
-                  << designs.size() << " ladder report" << (designs.size() == 1 ? "" : "s") << "\n";
+    if (o.design && *o.design > count) {
+        std::cerr << "laddersim: --design " << *o.design << ": " << name << " holds " << count
+                  << " ladder report" << (count == 1 ? "" : "s") << "\n";
         return bad_input;
-    }
-
-    // Every output is made before any file is written, and the files are written together.
-    OutputFiles files;
-    std::ostringstream out;
-    int status = passes;
-    const int first = o.design ? *o.design : 1;
-    const int last = o.design ? *o.design : static_cast<int>(designs.size());
-    const bool numbered = first != last;
-    const std::string series = o.series ? std::string(series_name(*o.series)) : "";
-    const RealPartsOptions& real = o.real;
-    for (int n = first; n <= last; ++n) {
-        Design& d = designs[static_cast<std::size_t>(n - 1)];
-        if (o.transform) {
-            const TransformRequest& t = *o.transform;
-            try {
-                d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
-            } catch (const TransformError& e) {
-                std::cerr << "laddersim: design " << n << " (report at line " << d.report_line
-                          << "): " << e.what() << "\n";
-                return bad_input;
-            }
-        }
-        if (n != first) out << "\n";
-        // A value the engine cannot take: the design is named, and gets no verdict.
-        if (const auto faults = simulation_faults(d); !faults.empty()) {
-            print_design_heading(out, d, n);
-            for (const Fault& f : faults) {
-                // A value too large to hold has no digits to show: its reason says so.
-                // Built by appending: GCC 12 warns falsely on " " + std::string.
-                std::string value;
-                if (std::isfinite(f.value)) value.append(" ").append(format_number(f.value, 5));
-                out << "  not simulated: the " << f.what << value << " at line " << f.line << ' '
-                    << f.reason << "; no verdict\n";
-                std::cerr << "laddersim: " << name << ':' << f.line << ": design " << n << ": the "
-                          << f.what << value << ' ' << f.reason << ": it cannot be simulated\n";
-            }
-            status = bad_input;
-            continue;
-        }
-        std::optional<Rounding> rounding;
-        if (o.series) rounding = round_to_series(d.ladder, *o.series);
-        const Ladder* r = rounding ? &rounding->ladder : nullptr;
-        const std::vector<Figure> figures = measure_figures(d, r);
-        if (status == passes && (!all_agree(figures) || !negative_parts(d).empty())) status = does_not_pass;
-        print_figure_table(out, d, n, figures);
-        const Requirement requirement = with_limits(requirement_of(d), real.limits);
-        print_requirement(out, d, requirement);
-        if (d.transform) print_transform_report(out, d);
-        if (r) {
-            print_rounded_table(out, figures, series);
-            print_rounded_parts(out, d, *rounding, *o.series, requirement);
-        }
-
-        // The parts one builds with: the rounded ones when a series is asked for.
-        const Ladder& built = r ? *r : d.ladder;
-        if (!real.losses.lossless())
-            print_dissipation(out, d, real.losses, dissipation_figures(built, real.losses, requirement),
-                              r ? series.c_str() : nullptr);
-        const bool plotted = o.plot || o.svg || o.csv;
-        std::optional<Envelope> envelope;
-        if (real.tolerance) {
-            const TrialRun run{*real.tolerance, real.losses,
-                               real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
-            const std::vector<long double> sweep = plotted ? envelope_sweep(d, o.view) : std::vector<long double>{};
-            const YieldResult y = run_trials(built, requirement, run, sweep);
-            print_yield(out, d, y, run, requirement, r ? series.c_str() : nullptr);
-            if (plotted) envelope = Envelope{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
-        }
-        if (real.sensitivity)
-            print_sensitivity(out, d, sensitivity(built, real.losses, requirement));
-
-        if (plotted) {
-            // One plot for all three, so that the CSV holds the numbers the pictures show.
-            const RealPartsPlot extras{&requirement, &built, real.losses, envelope ? &*envelope : nullptr,
-                                       real.return_loss};
-            const Plot plot = design_plot(d, n, o.view, r, series, extras);
-            if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
-            if (o.svg) files.add(numbered ? numbered_name(*o.svg, n) : *o.svg, svg_of(plot));
-            if (o.csv) files.add(numbered ? numbered_name(*o.csv, n) : *o.csv, csv_of(plot));
-        }
-        if (o.spice)
-            files.add(numbered ? numbered_name(*o.spice, n) : *o.spice,
-                      spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
-        if (real.touchstone)
-            files.add(numbered ? numbered_name(*real.touchstone, n) : *real.touchstone,
-                      touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view));
     }
     try {
-        files.write_all();
-    } catch (const std::exception& e) {
+        files.commit(!o.design && count > 1, inputs);
+    } catch (const WriteError& e) {
         std::cerr << "laddersim: cannot write " << e.what() << "\n";
-        return bad_input;
-    }
-    std::cout << out.str();
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "laddersim: cannot write the table to standard output\n";
         return bad_input;
     }
     return status;
@@ -201,6 +243,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (laddersim ... | head) ends the run as a failed write, which
+    // removes the run's staged files, rather than killing it with them left behind.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -41,7 +41,7 @@ Design read_all_pole_report(Lines& in, Dialogue& dialogue) {
 
     int parts = 0;
     bool source = false, load = false;
-    for (++in.at; in.at < in.text.size() && !load; ++in.at) {
+    for (++in.at; !load && in.has(in.at); ++in.at) {
         const std::string& l = in.here();
         const std::string_view t = trim(l);
         if (!source && (t.empty() || t == trim(lt::eqriplp_title) || t == trim(lt::bwlp_title))) continue;
@@ -65,7 +65,7 @@ Design read_all_pole_report(Lines& in, Dialogue& dialogue) {
     }
     if (in.at > 0) --in.at;  // the session goes on after the last line of the drawing
     if (!source || parts < static_cast<int>(order) || (!extreme && !load)) {
-        in.at = std::min(in.at + 1, in.text.size() - 1);
+        in.at = in.has(in.at + 1) ? in.at + 1 : in.count() - 1;
         in.fail("the ladder report is truncated: it has fewer parts than its order");
     }
     if (parts > static_cast<int>(order) || (extreme && load))

@@ -56,7 +56,7 @@ Design read_elliptic_report(Lines& in, Dialogue& dialogue, bool high_pass) {
     int terminations = 0, capacitors = 0;
     Branch* section = nullptr;
     std::vector<bool> seen(static_cast<std::size_t>(sections) + 1, false);
-    for (++in.at; in.at < in.text.size(); ++in.at) {
+    for (++in.at; in.has(in.at); ++in.at) {
         const std::string& l = in.here();
         if (starts_with(l, precision)) break;
         if (trim(l).empty() || l == ct::rail || l == ct::tank_foot) continue;
@@ -108,8 +108,8 @@ Design read_elliptic_report(Lines& in, Dialogue& dialogue, bool high_pass) {
             in.fail("unexpected line in the ladder report");
         }
     }
-    if (in.at >= in.text.size()) {
-        in.at = in.text.size() - 1;
+    if (!in.has(in.at)) {
+        in.at = in.count() - 1;
         in.fail("the ladder report is truncated: it ends before its PRECISION TEST line");
     }
     if (terminations != 2 || capacitors != sections + 1)

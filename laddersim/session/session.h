@@ -3,6 +3,7 @@
 // the figures the programs print, and every ladder report, rebuilt as a Ladder.
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,11 +73,33 @@ struct InputError : std::runtime_error {
     int line;
 };
 
-// The most a session may hold: a thousand designs of any program take a few megabytes, and
-// no program prints a line of more than 80 columns (a terminal's capture adds its escape
-// sequences and line editing).
-inline constexpr std::size_t max_session_bytes = std::size_t{64} << 20;
+// The limits of a session, which a file of junk meets at once and a session of any length
+// never does: no program prints a line of more than 80 columns (a terminal's capture adds its
+// escape sequences and line editing), and every ladder report, with the dialogue above it,
+// ends within a few kilobytes of the one before it. A limit on the whole input would refuse
+// a long valid session; this one refuses junk after its first MiB, whatever its size.
 inline constexpr std::size_t max_line_bytes = 64 * 1024;
+inline constexpr std::size_t max_text_between_reports = std::size_t{1} << 20;
+
+class Lines;
+class Dialogue;
+
+// The ladder reports of a session one at a time, in order, each as soon as its last line is
+// read: memory stays that of one report however long the session is.
+class SessionReader {
+public:
+    explicit SessionReader(std::istream& in);
+    ~SessionReader();
+    SessionReader(const SessionReader&) = delete;
+    SessionReader& operator=(const SessionReader&) = delete;
+
+    // The next design; empty at the end of the input. Throws InputError.
+    std::optional<Design> next();
+
+private:
+    std::unique_ptr<Lines> lines_;
+    std::unique_ptr<Dialogue> dialogue_;
+};
 
 // Every ladder report of the session, in order. Throws InputError.
 std::vector<Design> read_session(std::istream& in);
