@@ -290,6 +290,10 @@ const OptionRow table[] = {
     {.name = "--touchstone", .argument = "FILE", .kind = K::file,
      .help = "write the ladder's S-parameters as a Touchstone .s2p file",
      .store = [](Options& o, V v) { o.real.touchstone = v.text; }},
+    {.name = "--touchstone-version", .argument = "1|2", .kind = K::word, .choices = "1|2",
+     .help = "1 (default): both ports referred to the source resistance, which every reader "
+             "takes; 2: each port to its own termination",
+     .store = [](Options& o, V v) { o.real.touchstone_version = static_cast<int>(v.choice) + 1; }},
 };
 
 const OptionRow* row_named(std::string_view name) {
@@ -306,6 +310,7 @@ void check_together(Options& o) {
     if (!r.tolerance && (r.trials || r.seed || r.distribution))
         throw UsageError("--trials, --seed and --distribution go with --tolerance");
     if (r.tolerance && r.distribution) r.tolerance->distribution = *r.distribution;
+    if (r.touchstone_version && !r.touchstone) throw UsageError("--touchstone-version goes with --touchstone");
     if (o.coupled_l_h) {
         if (!o.transform || o.transform->kind != TransformKind::band_pass)
             throw UsageError("--coupled goes with --band-pass");

@@ -31,6 +31,7 @@ struct RealPartsOptions {
     bool sensitivity = false;
     bool return_loss = false;  // a trace in the plots
     std::optional<std::string> touchstone;
+    std::optional<int> touchstone_version;  // 1 by default: one reference, read by every tool
 
     static constexpr int default_trials = 1000;
     static constexpr int max_trials = 100000;  // a run that ends in minutes on any ladder

@@ -118,7 +118,8 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         files.add(*o.spice, n, spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
     if (real.touchstone)
         files.add(*real.touchstone, n,
-                  touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view));
+                  touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view,
+                                  static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
     return status;
 }
 

@@ -12,6 +12,7 @@
 #include "laddersim/figures/yield.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/plot.h"
+#include "laddersim/output/touchstone.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
@@ -42,6 +43,6 @@ std::string losses_text(const Losses& losses, const FrequencyUnit& unit);
 
 // The Touchstone file of a design's ladder at the plot's frequencies.
 std::string touchstone_file(const Design& design, int number, const Ladder& ladder,
-                            const Losses& losses, const char* series_name, const PlotView& view);
+                            const Losses& losses, const char* series_name, const PlotView& view, TouchstoneVersion version);
 
 }  // namespace laddersim

@@ -13,12 +13,16 @@ std::string number(long double v) { return format_number(v, 12); }
 }  // namespace
 
 std::string touchstone_text(const Ladder& ladder, const Losses& losses,
-                            const std::vector<long double>& f_hz, const std::string& heading) {
+                            const std::vector<long double>& f_hz, const std::string& heading,
+                            TouchstoneVersion version) {
+    const bool open = !ladder.load_r;
+    const long double r1 = ladder.source_r.v;
+    const bool two = version == TouchstoneVersion::two;
+    // Port 2's reference: the load in version 2, else the source resistance, which is also
+    // what an open far end is referred to.
     Ladder ported = ladder;
-    const bool open = !ported.load_r;
-    if (open) ported.load_r = Value{ported.source_r.v, 0};
-    const long double r1 = ported.source_r.v, r2 = ported.load_r->v;
-    const bool equal = r1 == r2;
+    if (open || !two) ported.load_r = Value{r1, 0};
+    const long double r2 = ported.load_r->v;
     const Response response(ported, losses);
 
     std::ostringstream s;
@@ -29,11 +33,16 @@ std::string touchstone_text(const Ladder& ladder, const Losses& losses,
     if (open)
         s << "the same " << number(r1) << " ohm:\n! the ladder's far end is open, and it has no "
              "load resistance of its own\n";
-    else
+    else if (two)
         s << "the load resistance " << number(r2) << " ohm\n";
-    if (!equal) s << "[Version] 2.0\n";
+    else if (ladder.load_r->v == r1)
+        s << "the load resistance, the same " << number(r1) << " ohm\n";
+    else
+        s << "the same " << number(r1) << " ohm:\n! the ladder is designed for a load of "
+          << number(ladder.load_r->v) << " ohm; renormalise port 2 to it for the filter's response\n";
+    if (two) s << "[Version] 2.0\n";
     s << "# Hz S RI R " << number(r1) << "\n";
-    if (!equal)
+    if (two)
         s << "[Number of Ports] 2\n[Two-Port Data Order] 21_12\n[Number of Frequencies] "
           << f_hz.size() << "\n[Reference]\n" << number(r1) << ' ' << number(r2)
           << "\n[Network Data]\n";
@@ -47,7 +56,7 @@ std::string touchstone_text(const Ladder& ladder, const Losses& losses,
         for (const Complex& v : {s11, s21, s21, s22}) s << ' ' << number(v.real()) << ' ' << number(v.imag());
         s << "\n";
     }
-    if (!equal) s << "[End]\n";
+    if (two) s << "[End]\n";
     return s.str();
 }
 

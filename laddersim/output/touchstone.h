@@ -1,6 +1,5 @@
 #pragma once
-// A ladder's two-port S-parameters as a Touchstone file (.s2p), in hertz, each port referred
-// to its termination: port 1 to the source resistance, port 2 to the load resistance.
+// A ladder's two-port S-parameters as a Touchstone file (.s2p), in hertz.
 
 #include <string>
 #include <vector>
@@ -10,10 +9,15 @@
 namespace laddersim {
 
 // `heading` is a comment line or more (without the "!"), such as the design's description.
-// Equal references give a version 1 file, which every reader takes; unequal ones need the
-// per-port references of version 2. A ladder whose far end is open has no load resistance:
-// its port 2 is referred to the source resistance, and the header says so.
+// Version 1, which every reader takes, refers both ports to one resistance, the source's, and
+// its header states the load the ladder is designed for (a reader renormalises port 2 to it).
+// Version 2 refers each port to its own termination, port 1 to the source resistance and port
+// 2 to the load, in its [Reference] line; older readers do not take it. A ladder whose far
+// end is open has no load resistance: its port 2 is referred to the source resistance in
+// either version, and the header says so.
+enum class TouchstoneVersion { one = 1, two = 2 };
 std::string touchstone_text(const Ladder& ladder, const Losses& losses,
-                            const std::vector<long double>& f_hz, const std::string& heading);
+                            const std::vector<long double>& f_hz, const std::string& heading,
+                            TouchstoneVersion version = TouchstoneVersion::one);
 
 }  // namespace laddersim

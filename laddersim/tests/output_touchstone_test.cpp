@@ -1,5 +1,5 @@
 // Touchstone files as a reader of S-parameter files takes them: scikit-rf reads what
-// laddersim writes, and its S21 and S11 are laddersim's own.
+// laddersim writes, exactly as written, and its S21 and S11 are laddersim's own.
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "laddersim/output/response_plot.h"
 #include "laddersim/output/touchstone.h"
 #include "laddersim/tests/run.h"
 #include "laddersim/session/session.h"
@@ -30,17 +31,32 @@ struct Read {
     std::vector<long double> z0;  // port 1, port 2
 };
 
-Read read_with_scikit_rf(const std::string& path) {
+// The network as scikit-rf reads it, renormalised to the references given (none: as read).
+Read read_with_scikit_rf(const std::string& path, const std::string& renormalise = "") {
     const std::string script =
         "import skrf, sys\n"
         "n = skrf.Network(sys.argv[1])\n"
+        "import numpy as np\n"
+        "if len(sys.argv) > 2:\n"
+        // Renormalised by hand, through the impedance matrix: this scikit-rf's own renormalize
+        // fails under the numpy of the same system.
+        "    r = np.diag([float(v) for v in sys.argv[2].split()])\n"
+        "    e = np.eye(2)\n"
+        "    for k in range(len(n.f)):\n"
+        "        q = np.diag(np.sqrt(n.z0[k].real))\n"
+        "        z = q @ (e + n.s[k]) @ np.linalg.inv(e - n.s[k]) @ q\n"
+        "        h = np.sqrt(r)\n"
+        "        n.s[k] = np.linalg.inv(h) @ (z - r) @ np.linalg.inv(z + r) @ h\n"
+        "    n.z0 = np.tile(np.diag(r), (len(n.f), 1))\n"
         "print('Z', n.z0[0][0].real, n.z0[0][1].real)\n"
         "for k in range(len(n.f)):\n"
         "    s = n.s[k]\n"
         "    print('S', repr(n.f[k]), *[repr(v) for p in ((0,0),(1,0),(0,1),(1,1)) for v in (s[p].real, s[p].imag)])\n";
     test::TempDir dir;
     const std::string py = dir.write("read.py", script);
-    const test::Run r = test::run(std::string(python) + " '" + py + "' '" + path + "' 2>/dev/null");
+    std::string command = std::string(python) + " '" + py + "' '" + path + "'";
+    if (!renormalise.empty()) command += " '" + renormalise + "'";
+    const test::Run r = test::run(command + " 2>/dev/null");
     EXPECT_EQ(r.status, 0) << r.out;
     Read out;
     std::istringstream lines(r.out);
@@ -71,63 +87,105 @@ Ladder ladder_of_session(const char* program, const std::string& typed) {
     return read_session(in).at(0).ladder;
 }
 
-TEST(Touchstone, ScikitRfReadsLaddersimsOwnS21AndS11) {
+TEST(Touchstone, ScikitRfReadsTheFileAsWrittenAndItsSParametersAreTheLaddersOwn) {
     LADDERSIM_NEEDS_TOOL(have_scikit_rf(), "scikit-rf is not installed (Debian package python3-scikit-rf)",
                          "the Touchstone files are not read back");
     struct Case {
         const char* name;
         Ladder ladder;
         Losses losses;
-        long double r1, r2;
     };
     // Equal terminations, lossy parts; unequal terminations (an even-order equal-ripple
-    // ladder); an open far end, whose port 2 is referred to the source resistance.
+    // ladder, 50 ohm to about 71 ohm); an open far end.
     const std::vector<Case> cases = {
-        {"cauerdsn, Q 80", ladder_of_session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"), {{80}, {500, 1000}}, 600, 600},
-        {"eqriplp even", ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n4\n1500\n50\n1\nq"), {}, 50, 0},
-        {"eqriplp open", ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n5\n1500\n50\n2\nq"), {}, 50, 50},
+        {"cauerdsn, Q 80", ladder_of_session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"), {{80}, {500, 1000}}},
+        {"eqriplp even", ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n4\n1500\n50\n1\nq"), {}},
+        {"eqriplp open", ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n5\n1500\n50\n2\nq"), {}},
     };
+    std::vector<long double> fs;
+    for (int k = 0; k <= 40; ++k) fs.push_back(100 * std::pow(100.0L, k / 40.0L));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<long double> fs;
-        for (int k = 0; k <= 40; ++k) fs.push_back(100 * std::pow(100.0L, k / 40.0L));
         test::TempDir dir;
-        std::string text = touchstone_text(c.ladder, c.losses, fs, "a test ladder");
-        const long double r2 = c.r2 > 0 ? c.r2 : c.ladder.load_r->v;
-        const bool version2 = c.r1 != r2;
-        if (version2) {
-            // The scikit-rf of this system predates the per-port references of version 2: it
-            // stops at the data order keyword and takes every port at the R of the option
-            // line. The references are checked here, the data through scikit-rf without it.
-            char refs[64];
-            std::snprintf(refs, sizeof refs, "[Reference]\n%.12Lg %.12Lg\n", c.r1, r2);
-            EXPECT_NE(text.find(refs), std::string::npos) << text.substr(0, 600);
-            const std::string order = "[Two-Port Data Order] 21_12\n";
-            const std::size_t at = text.find(order);
-            ASSERT_NE(at, std::string::npos);
-            text.erase(at, order.size());
-        }
-        const Read read = read_with_scikit_rf(dir.write("ladder.s2p", text));
+        const std::string path = dir.write("ladder.s2p", touchstone_text(c.ladder, c.losses, fs, "a test ladder"));
+        // Version 1: both ports at the source resistance, as read.
+        const long double r1 = c.ladder.source_r.v;
+        const Read read = read_with_scikit_rf(path);
         ASSERT_EQ(read.f.size(), fs.size());
         ASSERT_EQ(read.z0.size(), 2u);
-        EXPECT_NEAR(static_cast<double>(read.z0[0]), static_cast<double>(c.r1), 1e-9);
-        if (!version2) {
-            EXPECT_NEAR(static_cast<double>(read.z0[1]), static_cast<double>(r2), 1e-9);
-        }
-        Ladder ported = c.ladder;
-        if (!ported.load_r) ported.load_r = ported.source_r;
-        const Response response(ported, c.losses);
+        EXPECT_NEAR(static_cast<double>(read.z0[0]), static_cast<double>(r1), 1e-9);
+        EXPECT_NEAR(static_cast<double>(read.z0[1]), static_cast<double>(r1), 1e-9);
+        Ladder at_r1 = c.ladder;
+        at_r1.load_r = c.ladder.source_r;
+        const Response one_reference(at_r1, c.losses);
         for (std::size_t k = 0; k < fs.size(); ++k) {
             EXPECT_NEAR(static_cast<double>(read.f[k] / fs[k]), 1, 1e-11);
-            EXPECT_LT(std::abs(read.s21[k] - response.s21(fs[k])), 1e-10L) << fs[k];
-            EXPECT_LT(std::abs(read.s11[k] - response.s11(fs[k])), 1e-10L) << fs[k];
+            EXPECT_LT(std::abs(read.s21[k] - one_reference.s21(fs[k])), 1e-10L) << fs[k];
+            EXPECT_LT(std::abs(read.s11[k] - one_reference.s11(fs[k])), 1e-10L) << fs[k];
             EXPECT_LT(std::abs(read.s12[k] - read.s21[k]), 1e-10L);
             // Lossless: no power is lost between the ports.
             if (c.losses.lossless()) {
                 EXPECT_NEAR(static_cast<double>(std::norm(read.s11[k]) + std::norm(read.s21[k])), 1, 1e-9);
             }
         }
+        // Renormalised by the reader to the ladder's own load, the file is the filter's response
+        // between its terminations.
+        if (c.ladder.load_r && c.ladder.load_r->v != r1) {
+            char refs[64];
+            std::snprintf(refs, sizeof refs, "%.17Lg %.17Lg", r1, c.ladder.load_r->v);
+            const Read filter = read_with_scikit_rf(path, refs);
+            ASSERT_EQ(filter.f.size(), fs.size());
+            const Response own(c.ladder, c.losses);
+            for (std::size_t k = 0; k < fs.size(); ++k) {
+                EXPECT_LT(std::abs(filter.s21[k] - own.s21(fs[k])), 1e-9L) << fs[k];
+                EXPECT_LT(std::abs(filter.s11[k] - own.s11(fs[k])), 1e-9L) << fs[k];
+            }
+        }
     }
+}
+
+// Version 2, when asked: each port at its own termination, in the keywords of that version.
+// (Debian's scikit-rf 0.15 predates them, so the text is checked here.)
+TEST(Touchstone, VersionTwoRefersEachPortToItsTermination) {
+    const Ladder even = ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n4\n1500\n50\n1\nq");
+    const std::vector<long double> fs{100, 1000, 10000};
+    const std::string text = touchstone_text(even, {}, fs, "a test ladder", TouchstoneVersion::two);
+    char refs[64];
+    std::snprintf(refs, sizeof refs, "[Reference]\n%.12Lg %.12Lg\n", even.source_r.v, even.load_r->v);
+    for (const std::string& keyword : {std::string("[Version] 2.0\n"), std::string("[Two-Port Data Order] 21_12\n"),
+                                       std::string("[Number of Frequencies] 3\n"), std::string(refs),
+                                       std::string("[Network Data]\n"), std::string("[End]\n")})
+        EXPECT_NE(text.find(keyword), std::string::npos) << keyword << text;
+    const Response own(even, {});
+    std::istringstream lines(text.substr(text.find("[Network Data]")));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);  // the column comment
+    for (long double f : fs) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream row(line);
+        long double x = 0, re = 0, im = 0;
+        row >> x >> re >> im >> re >> im;  // S11, then S21
+        EXPECT_EQ(x, f);
+        EXPECT_LT(std::abs(Complex(re, im) - own.s21(f)), 1e-11L) << f;
+    }
+    EXPECT_EQ(touchstone_text(even, {}, fs, "t").find('['), std::string::npos) << "version 1 by default";
+}
+
+// The command a user runs: an even-order equal-ripple ladder (unequal terminations) gives a
+// file that the system's scikit-rf reads as it stands; version 2 only when asked.
+TEST(Touchstone, TheCommandWritesAFileEveryReaderTakes) {
+    LADDERSIM_NEEDS_TOOL(have_scikit_rf(), "scikit-rf is not installed (Debian package python3-scikit-rf)",
+                         "the Touchstone files are not read back");
+    test::TempDir dir;
+    const std::string s = dir.write("even.txt", test::session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n4\n1500\n50\n1\nq"));
+    const std::string v1 = (dir.path / "even.s2p").string(), v2 = (dir.path / "even2.s2p").string();
+    // Status 1: eqriplp's delay at DC for an even order differs from its ladder's.
+    ASSERT_EQ(test::run(test::laddersim("--touchstone '" + v1 + "' '" + s + "' >/dev/null")).status, 1);
+    EXPECT_EQ(read_with_scikit_rf(v1).f.size(), static_cast<std::size_t>(default_points));
+    ASSERT_EQ(test::run(test::laddersim("--touchstone-version 2 --touchstone '" + v2 + "' '" + s + "' >/dev/null")).status, 1);
+    EXPECT_NE(test::read_file(v2).find("[Version] 2.0\n"), std::string::npos);
+    EXPECT_EQ(test::run(test::laddersim("--touchstone-version 3 --touchstone '" + v2 + "' '" + s + "' 2>/dev/null")).status, 2);
 }
 
 }  // namespace
