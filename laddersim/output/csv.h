@@ -9,8 +9,8 @@
 namespace laddersim {
 
 // The frequency in hertz, then every main-panel curve that names a column, in SI units with
-// ten significant digits. A value that is not finite (the loss at a transmission zero) leaves
-// its cell empty.
+// ten significant digits. A value that is not finite leaves its cell empty: the loss at a
+// transmission zero, and the group delay there, which has no value either.
 std::string csv_of(const Plot& plot);
 
 }  // namespace laddersim

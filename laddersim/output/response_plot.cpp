@@ -157,7 +157,10 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
         Curve delay{with_parts("group delay", traces[k]), "group_delay" + suffix + "_s", st.delay, Side::right, f, {}, false};
         for (long double x : f) {
             loss.y.push_back(traces[k].loss_db(x));
-            delay.y.push_back(traces[k].delay_s(x));
+            // At a transmission zero the phase jumps by half a turn: the delay has no value
+            // there, and is missing wherever the loss is (a gap in the plots, an empty cell).
+            delay.y.push_back(std::isfinite(loss.y.back()) ? traces[k].delay_s(x)
+                                                           : std::numeric_limits<long double>::quiet_NaN());
             if (std::isfinite(loss.y.back())) least_loss = std::min(least_loss, loss.y.back());
             // The delay scale covers the pass bands and the transitions, not the spikes of
             // the stop bands.

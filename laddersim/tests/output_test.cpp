@@ -216,6 +216,14 @@ TEST(Csv, HeadingThenOneRowPerPointAndNoInfinity) {
 
 const Requirement low_pass{{{0, 1000}}, 0.5L, {{2000, above_all}}, 40, 0, false};
 
+// At a transmission zero the loss is missing, and so is the delay, in the CSV as in the plot.
+TEST(Csv, AMissingLossLeavesTheDelayOfItsLadderMissingToo) {
+    const Trace notch{"", [](long double f) { return f == 2000 ? above_all : 1.0L; },
+                      [](long double) { return 0.0L; }};
+    const std::string csv = csv_of(response_plot("t", low_pass, {notch}, View{1000, 4000, 3, {}}));
+    EXPECT_EQ(csv, "frequency_Hz,loss_dB,group_delay_s\n1000,1,0\n2000,,\n4000,1,0\n");
+}
+
 Trace flat(long double loss) {
     return {"", [loss](long double f) { return f < 1000 ? 0.25L : loss * std::log2(f / 1000); },
             [](long double) { return 1e-3L; }};
