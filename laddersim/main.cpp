@@ -247,6 +247,8 @@ int main(int argc, char** argv) {
     // A reader that goes away (laddersim ... | head) ends the run as a failed write, which
     // removes the run's staged files, rather than killing it with them left behind.
     std::signal(SIGPIPE, SIG_IGN);
+    // The session is read through std::cin a line at a time: its own buffer, not stdio's.
+    std::ios::sync_with_stdio(false);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

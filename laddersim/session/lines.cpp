@@ -1,7 +1,5 @@
 #include "laddersim/session/lines.h"
 
-#include <algorithm>
-
 #include "laddersim/session/printed_numbers.h"
 #include "laddersim/session/screen_text.h"
 
@@ -9,39 +7,37 @@ namespace laddersim {
 
 bool Lines::read_line() {
     if (ended_) return false;
+    // A line at a time, in pieces of the buffer's size: a pipe gives what has been written
+    // so far, and a line without end costs no more than the limit before it is refused.
     std::string raw;
     bool any = false;
     for (;;) {
-        if (block_at_ == block_end_) {
-            in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
-            block_at_ = 0;
-            block_end_ = static_cast<std::size_t>(in_.gcount());
-            if (block_end_ == 0) {
-                if (in_.bad()) throw InputError(0, "cannot be read to its end");
-                ended_ = true;
-                if (!any) return false;
-                break;
-            }
+        in_.getline(block_.data(), static_cast<std::streamsize>(block_.size()));
+        const std::size_t n = static_cast<std::size_t>(in_.gcount());
+        const bool newline = !in_.fail() && !in_.eof();
+        if (in_.bad()) throw InputError(0, "cannot be read to its end");
+        if (n == 0 && !newline && in_.eof()) {
+            ended_ = true;
+            if (!any) return false;
+            break;
         }
         any = true;
-        const char* from = block_.data() + block_at_;
-        const char* end = block_.data() + block_end_;
-        const char* newline = std::find(from, end, '\n');
-        const std::size_t n = static_cast<std::size_t>(newline - from);
-        bytes_read_ += n + (newline != end);
-        if (raw.size() + n > max_line_bytes)
+        bytes_read_ += n;
+        const std::size_t text = newline ? n - 1 : n;
+        if (raw.size() + text > max_line_bytes)
             throw InputError(static_cast<int>(count()) + 1, "a line longer than " + std::to_string(max_line_bytes) +
                                                                 " bytes: not a saved session");
         if (bytes_read_ - bytes_at_report_ > max_text_between_reports)
             throw InputError(static_cast<int>(count()) + 1,
                              "more than " + std::to_string(max_text_between_reports >> 20) +
                                  " MiB of text without a whole ladder report: not a saved session");
-        raw.append(from, n);
-        block_at_ += n;
-        if (newline != end) {
-            ++block_at_;
+        raw.append(block_.data(), text);
+        if (newline) break;
+        if (in_.eof()) {
+            ended_ = true;
             break;
         }
+        in_.clear();  // the buffer filled before the line ended: read on
     }
     held_.push_back(screen_line(raw));
     return true;

@@ -54,7 +54,6 @@ private:
     std::deque<std::string> held_;
     std::size_t first_ = 0;  // the number, from 0, of held_.front()
     std::vector<char> block_ = std::vector<char>(std::size_t{1} << 16);
-    std::size_t block_at_ = 0, block_end_ = 0;
     bool ended_ = false;
     std::size_t bytes_read_ = 0;       // of the input, raw, newlines included
     std::size_t bytes_at_report_ = 0;  // where the last report ended

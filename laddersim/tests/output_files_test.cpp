@@ -1,0 +1,90 @@
+// The files of a run: never the input, never one another, never standard output; a refusal
+// writes nothing and leaves the input as it was.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/output/output_file.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
+std::string q(const fs::path& p) {
+    std::string s = "'";
+    s += p.string();
+    s += '\'';
+    return s;
+}
+
+std::size_t files_in(const fs::path& dir) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+
+TEST(OutputFiles, AnOutputThatIsTheInputOrAnotherOutputIsRefused) {
+    const std::string one = test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
+    const std::string two = test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\n\n1.2\n1\n2\n50\n600\nq");
+    const struct {
+        const char* what;
+        std::string session;      // written as s.txt, or as the name below
+        const char* input_name;
+        std::string args;         // run in the test's folder; IN is the input's name
+        const char* says;
+    } cases[] = {
+        {"the input by its name", one, "s.txt", "--csv s.txt s.txt", "--csv s.txt: it is the input s.txt"},
+        {"the input spelled otherwise", one, "s.txt", "--svg ./s.txt s.txt", "it is the input"},
+        {"the input through a link", one, "s.txt", "--spice link.txt s.txt", "it is the input"},
+        {"the input through a hard link", one, "s.txt", "--spice hard.txt s.txt", "it is the input"},
+        {"the input on standard input", one, "s.txt", "--touchstone s.txt < s.txt", "it is the input stdin"},
+        {"two outputs, one file", one, "s.txt", "--svg a.out --csv a.out s.txt", "--csv a.out: it is the file of --svg"},
+        {"two outputs, one new file spelled two ways", one, "s.txt", "--svg a.out --spice ./a.out s.txt",
+         "it is the file of --svg"},
+        {"a numbered name that is the input", two, "f-1.svg", "--svg f.svg f-1.svg", "f-1.svg: it is the input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string input = dir.write(c.input_name, c.session);
+        fs::create_symlink(c.input_name, dir.path / "link.txt");
+        fs::create_hard_link(input, dir.path / "hard.txt");
+        const test::Run r = test::run("cd " + q(dir.path) + " && " + test::laddersim(c.args + " 2>&1 >/dev/null"));
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(test::read_file(input), c.session) << "the input is as it was";
+        EXPECT_EQ(files_in(dir.path), 3u) << "nothing written";
+    }
+}
+
+TEST(OutputFiles, EveryOutputOptionRefusesStandardOutput) {
+    test::TempDir dir;
+    const std::string s = dir.write("s.txt", test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
+    for (const char* option : {"--svg", "--csv", "--spice", "--touchstone"}) {
+        SCOPED_TRACE(option);
+        const test::Run r = test::run("cd " + q(dir.path) + " && " + test::laddersim(std::string(option) + " - s.txt 2>&1"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "laddersim: " + std::string(option) +
+                             " -: an output goes to a file; standard output carries the table\n");
+        EXPECT_FALSE(fs::exists(dir.path / "-"));
+    }
+}
+
+TEST(OutputFiles, SameFileByIdentity) {
+    test::TempDir dir;
+    dir.write("a", "x");
+    fs::create_directory(dir.path / "d");
+    const std::string a = (dir.path / "a").string(), d = (dir.path / "d").string();
+    EXPECT_TRUE(same_file(a, d + "/../a"));
+    EXPECT_TRUE(same_file(d + "/new", (dir.path / "d/./new").string())) << "a file yet to be written";
+    EXPECT_FALSE(same_file(d + "/new", (dir.path / "new").string()));
+    EXPECT_FALSE(same_file(a, d + "/a"));
+}
+
+}  // namespace
+}  // namespace laddersim
