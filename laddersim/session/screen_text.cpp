@@ -1,11 +1,19 @@
 #include "laddersim/session/screen_text.h"
 
+#include <algorithm>
+
 #include "console/keys.h"
 
 namespace laddersim {
 
 std::string screen_line(const std::string& raw) {
     namespace key = console::key;
+    // Most lines of a saved session hold no control byte at all, and stand as they are.
+    const auto control = [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return (c < key::first_printable && c != key::tab) || c == key::del;
+    };
+    if (std::none_of(raw.begin(), raw.end(), control)) return raw;
     std::string out;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(raw[i]);
