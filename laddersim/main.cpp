@@ -123,6 +123,27 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
     return status;
 }
 
+// Every output option names a file of its own: standard output carries the table, and a file
+// that is the input (`input`, "-" for standard input, called `name`) or another output's would
+// be lost. The message of the first clash; empty when there is none.
+std::optional<std::string> output_clash(const laddersim::Options& o, const std::string& input,
+                                        const std::string& name) {
+    using laddersim::same_file;
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone}};
+    for (std::size_t k = 0; k < std::size(outputs); ++k) {
+        const auto& [option, path] = outputs[k];
+        if (!*path) continue;
+        const std::string named = std::string(option) + ' ' + **path + ": ";
+        if (**path == "-") return named + "an output goes to a file; standard output carries the table";
+        if (same_file(**path, input)) return named + "it is the input " + name + "; every output needs a file of its own";
+        for (std::size_t j = 0; j < k; ++j)
+            if (*outputs[j].second && same_file(**path, **outputs[j].second))
+                return named + "it is the file of " + outputs[j].first + "; every output needs a file of its own";
+    }
+    return std::nullopt;
+}
+
 int run(int argc, char** argv) {
     using namespace laddersim;
     Options o;
@@ -166,28 +187,10 @@ int run(int argc, char** argv) {
             return bad_input;
         }
     }
-    // Every output option names a file of its own: standard output carries the table, and a
-    // file that is the input, or another output, would be lost. Refused before anything is read.
-    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone}};
-    std::vector<std::string> inputs{from_stdin ? "-" : *o.input};
-    for (std::size_t k = 0; k < std::size(outputs); ++k) {
-        const auto& [option, path] = outputs[k];
-        if (!*path) continue;
-        if (**path == "-") {
-            std::cerr << "laddersim: " << option << " -: an output goes to a file; standard output carries the table\n";
-            return bad_input;
-        }
-        std::string clash;
-        if (same_file(**path, inputs.front())) clash = "the input " + name;
-        for (std::size_t j = 0; j < k && clash.empty(); ++j)
-            if (*outputs[j].second && same_file(**path, **outputs[j].second))
-                clash = std::string("the file of ") + outputs[j].first;
-        if (!clash.empty()) {
-            std::cerr << "laddersim: " << option << ' ' << **path << ": it is " << clash
-                      << "; every output needs a file of its own\n";
-            return bad_input;
-        }
+    const std::string input = from_stdin ? "-" : *o.input;
+    if (const std::optional<std::string> clash = output_clash(o, input, name)) {
+        std::cerr << "laddersim: " << *clash << "\n";
+        return bad_input;
     }
 
     // Each design is printed as soon as it is read and checked, and its files are staged; the
@@ -212,6 +215,16 @@ int run(int argc, char** argv) {
                 return bad_input;
             }
         }
+        if (count == 0) {
+            std::cerr << "laddersim: " << name << ": no ladder report of cauerdsn, eqriplp or bwlp found\n";
+            return bad_input;
+        }
+        if (o.design && *o.design > count) {
+            std::cerr << "laddersim: --design " << *o.design << ": " << name << " holds " << count
+                      << " ladder report" << (count == 1 ? "" : "s") << "\n";
+            return bad_input;
+        }
+        files.commit(!o.design && count > 1, {input});
     } catch (const InputError& e) {
         std::cerr << "laddersim: " << name;
         if (e.line) std::cerr << ':' << e.line;
@@ -221,21 +234,6 @@ int run(int argc, char** argv) {
         std::cerr << "laddersim: cannot write " << e.what() << "\n";
         return bad_input;
     } catch (const RunStops&) {
-        return bad_input;
-    }
-    if (count == 0) {
-        std::cerr << "laddersim: " << name << ": no ladder report of cauerdsn, eqriplp or bwlp found\n";
-        return bad_input;
-    }
-    if (o.design && *o.design > count) {
-        std::cerr << "laddersim: --design " << *o.design << ": " << name << " holds " << count
-                  << " ladder report" << (count == 1 ? "" : "s") << "\n";
-        return bad_input;
-    }
-    try {
-        files.commit(!o.design && count > 1, inputs);
-    } catch (const WriteError& e) {
-        std::cerr << "laddersim: cannot write " << e.what() << "\n";
         return bad_input;
     }
     return status;
