@@ -75,6 +75,31 @@ TEST(OutputFiles, EveryOutputOptionRefusesStandardOutput) {
     }
 }
 
+// A run that is interrupted, or whose reader goes away, leaves none of its staged files.
+TEST(OutputFiles, AnInterruptedRunLeavesNoStagedFile) {
+    test::TempDir dir;
+    const std::string one = test::session(CAUERDSN_PROGRAM, "10\n10.02\n15\n140\n600\nq");
+    std::string many;
+    for (int k = 0; k < 300; ++k) many += one;
+    dir.write("s.txt", many);
+    const std::string run = test::laddersim("--svg out.svg s.txt");
+    const struct {
+        const char* what;
+        std::string command;
+    } cases[] = {
+        {"SIGTERM once files are staged",
+         run + " >/dev/null 2>&1 & p=$!; for i in $(seq 200); do ls | grep -q tmp- && break; sleep 0.05; done; "
+               "kill -TERM $p; wait $p"},
+        {"the reader of the table goes away", run + " 2>/dev/null | head -c 1 >/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::run("cd " + q(dir.path) + " && { " + c.command + "; }");
+        EXPECT_EQ(files_in(dir.path), 1u) << "only the session";
+        for (const auto& e : fs::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), "s.txt");
+    }
+}
+
 TEST(OutputFiles, SameFileByIdentity) {
     test::TempDir dir;
     dir.write("a", "x");
