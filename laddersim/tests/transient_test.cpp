@@ -1,0 +1,153 @@
+// The time response: the transfer function the polynomials give is the engine's, and the
+// step it sums is what ngspice's transient analysis of the netlist shows.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/engine/response.h"
+#include "laddersim/engine/transient.h"
+#include "laddersim/figures/step_figures.h"
+#include "laddersim/figures/transformed_design.h"
+#include "laddersim/output/netlist.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/session/session.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+using test::run;
+using test::session;
+using test::TempDir;
+
+struct Case {
+    const char* name;
+    const char* program;
+    const char* typed;
+    std::optional<TransformKind> kind = std::nullopt;
+    long double f1 = 0, f2 = 0;
+    std::optional<long double> coupled_l = std::nullopt;
+};
+
+// Every form of ladder: tanks in series, arms to ground, an open load, 31 poles, and the
+// transformed forms.
+const Case cases[] = {
+    {"elliptic", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},
+    {"elliptic-high-pass", CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},
+    {"fifteen-zeros", CAUERDSN_PROGRAM, "1\n1.05\n15\n80\n600\nq"},
+    {"equal-ripple-open", EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n2\nq"},
+    {"flat", BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n1\nq"},
+    {"band-pass", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L},
+    {"coupled", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L},
+    {"band-stop", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 1000, 3000},
+};
+
+Design design_of(const Case& c) {
+    std::istringstream in(session(c.program, c.typed));
+    Design d = read_session(in).at(0);
+    if (c.kind) d = transformed_design(d, *c.kind, c.f1, c.f2, c.coupled_l);
+    return d;
+}
+
+// The poles and residues sum to the engine's transfer function at every frequency of the plot:
+// no pole lost, none spurious, every residue right.
+TEST(TimeResponse, ItsPolesAndResiduesAreTheEnginesTransferFunction) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        const TimeResponse t(d.ladder);
+        const Response r(d.ladder);
+        long double worst = 0, largest = 0;
+        const std::vector<long double> sweep = view_sweep(d, PlotView{});
+        for (long double f : sweep) largest = std::max(largest, std::abs(r.voltage_ratio(f)));
+        for (long double f : sweep) {
+            const long double e = std::abs(t.transfer(f) - r.voltage_ratio(f)) / largest;
+            worst = std::max(worst, e);
+        }
+        EXPECT_LT(worst, 1e-9L);
+        EXPECT_NEAR(t.final_value(), r.voltage_ratio(0).real(), 1e-12L);
+        for (const auto& p : t.poles_per_s()) EXPECT_LT(p.real(), 0) << "an unstable pole";
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// The batch listing's rows "index time v(out)".
+std::vector<std::pair<long double, long double>> transient_listing(const std::string& text) {
+    std::vector<std::pair<long double, long double>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        long index;
+        long double t, v;
+        if (row >> index >> t >> v) rows.emplace_back(t, v);
+    }
+    return rows;
+}
+
+class StepInNgspice : public testing::Test {
+protected:
+    void SetUp() override {
+        LADDERSIM_NEEDS_TOOL(test::have_command("ngspice"), "ngspice is not installed (Debian package ngspice)",
+                             "the step response is not checked");
+    }
+};
+
+// The netlist laddersim writes, its source made a step and its analysis a transient one:
+// ngspice's load voltage and the summed modes agree to 0.1% of the final value (of the peak
+// for a band-pass, whose step settles back to 0).
+TEST_F(StepInNgspice, AgreesToAThousandthOfTheFinalValue) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        const TimeResponse t(d.ladder);
+        const StepFigures f = step_figures(t);
+        // Up to when it has settled, or for a band-pass's long ringing some 400 carrier
+        // periods, past its peak.
+        const long double end = std::min({t.settled_by_s(), f.settling_s * 1.5L + t.fastest_s(), 400 * t.fastest_s()});
+        // A ramp a millionth of the run long stands for the step; the tiny delay it adds is
+        // taken off the times.
+        const long double ramp = end * 1e-6L;
+        std::string netlist = spice_netlist(d, 1, d.ladder);
+        const auto source = netlist.find("V1 src 0 DC 0 AC 1\n");
+        ASSERT_NE(source, std::string::npos);
+        char pwl[128];
+        std::snprintf(pwl, sizeof pwl, "V1 src 0 PWL(0 0 %.6Le 1)\n", ramp);
+        netlist.replace(source, std::strlen("V1 src 0 DC 0 AC 1\n"), pwl);
+        const auto ac = netlist.find(".ac ");
+        ASSERT_NE(ac, std::string::npos);
+        // Steps of a two-hundredth of the fastest ringing keep the trapezoidal rule's phase
+        // error over the run below the check.
+        const long double step = std::min(end / 4000, t.fastest_s() / 200);
+        char tran[256];
+        std::snprintf(tran, sizeof tran,
+                      ".options reltol=1e-7 abstol=1e-15 vntol=1e-12 method=trap\n"
+                      ".tran %.6Le %.6Le 0 %.6Le\n.print tran v(out)\n.end\n",
+                      step, end, step);
+        netlist = netlist.substr(0, ac) + tran;
+        TempDir dir;
+        dir.write("step.cir", netlist);
+        const auto r = run("cd '" + dir.path.string() + "' && ngspice -b step.cir 2>&1");
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto rows = transient_listing(r.out);
+        ASSERT_GT(rows.size(), 1000u) << r.out;
+        const long double scale = f.returns_to_zero ? std::fabs(f.peak_v) : std::fabs(f.final_v);
+        long double worst = 0;
+        for (const auto& [time, v] : rows) {
+            if (time < 2 * ramp) continue;  // the ramp itself, where a step that passes straight through is still rising
+            worst = std::max(worst, std::fabs(v - t.step(time - ramp / 2)));
+        }
+        EXPECT_LT(worst, 1e-3L * scale) << rows.size() << " rows";
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
