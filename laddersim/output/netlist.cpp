@@ -104,28 +104,23 @@ private:
     int nodes_ = 0;
 };
 
-}  // namespace
+// The node the first branch starts at: out when no branch lies in the signal path.
+std::string first_node(const Ladder& l) {
+    for (const Branch& b : l.branches)
+        if (b.placement == Placement::series) return "in";
+    return "out";
+}
 
-std::string spice_netlist(const Design& d, int number, const Ladder& l, const char* series_name,
-                          const Losses& losses) {
+// The ladder's branches between node in (out when no branch lies in the signal path) and node
+// out, with the commentary that names each section.
+void write_branches(std::ostringstream& s, const Design& d, const Ladder& l, const Losses& losses) {
     const FrequencyUnit unit = frequency_unit(d);
     const std::string& f_unit = unit.name;
     const long double f_shown = unit.per_hz;
-    std::ostringstream s;
-    s << "* lcladder laddersim: design " << number << " (report at line " << d.report_line
-      << "), " << describe(d) << "\n"
-      << "* " << bands_text(d, 10) << "\n";
-    if (series_name) s << "* every inductor and capacitor rounded to the nearest " << series_name << " value\n";
-    if (!losses.inductor.lossless()) s << quality_text(losses.inductor, "inductors");
-    if (!losses.capacitor.lossless()) s << quality_text(losses.capacitor, "capacitors");
-    s << "* 1 V AC source V1 behind the source resistor RS; the load is across node out\n"
-      << "V1 src 0 DC 0 AC 1\n";
-
     std::size_t series_left = 0;
     for (const Branch& b : l.branches) series_left += b.placement == Placement::series;
     int node = 0;
-    std::string here = series_left == 0 ? "out" : "in";
-    s << "RS src " << here << ' ' << value(l.source_r.v) << "\n";
+    std::string here = first_node(l);
     auto next = [&] {
         --series_left;
         // Built by appending: GCC 12 warns falsely on "n" + std::to_string(...).
@@ -168,6 +163,30 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
             NetworkWriter(parts, k).write(n, from, to);
         }
     }
+}
+
+// The comment lines that head both forms: what the design is, its bands, its parts' rounding
+// and losses.
+void write_heading(std::ostringstream& s, const Design& d, int number, const char* series_name,
+                   const Losses& losses) {
+    s << "* lcladder laddersim: design " << number << " (report at line " << d.report_line
+      << "), " << describe(d) << "\n"
+      << "* " << bands_text(d, 10) << "\n";
+    if (series_name) s << "* every inductor and capacitor rounded to the nearest " << series_name << " value\n";
+    if (!losses.inductor.lossless()) s << quality_text(losses.inductor, "inductors");
+    if (!losses.capacitor.lossless()) s << quality_text(losses.capacitor, "capacitors");
+}
+
+}  // namespace
+
+std::string spice_netlist(const Design& d, int number, const Ladder& l, const char* series_name,
+                          const Losses& losses) {
+    std::ostringstream s;
+    write_heading(s, d, number, series_name, losses);
+    s << "* 1 V AC source V1 behind the source resistor RS; the load is across node out\n"
+      << "V1 src 0 DC 0 AC 1\n";
+    s << "RS src " << first_node(l) << ' ' << value(l.source_r.v) << "\n";
+    write_branches(s, d, l, losses);
     if (l.load_r)
         s << "* load resistor\nRL out 0 " << value(l.load_r->v) << "\n";
     else
@@ -184,5 +203,24 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
       << ".end\n";
     return s.str();
 }
+
+std::string spice_subckt(const Design& d, int number, const Ladder& l, const char* series_name,
+                         const Losses& losses) {
+    const std::string name = subckt_name(number);
+    std::ostringstream s;
+    write_heading(s, d, number, series_name, losses);
+    s << "* the filter alone, for use inside a larger circuit: drive port in through a source\n"
+      << "* resistance of " << value(l.source_r.v) << " ohm and load port out with "
+      << (l.load_r ? value(l.load_r->v) + " ohm" : std::string("an open end")) << ":\n"
+      << "*   X1 a b " << name << "\n"
+      << ".subckt " << name << " in out\n";
+    // With no branch in the signal path the ports are one node: a 0 V source joins them.
+    if (first_node(l) == "out") s << "Vthrough in out DC 0\n";
+    write_branches(s, d, l, losses);
+    s << ".ends " << name << "\n";
+    return s.str();
+}
+
+std::string subckt_name(int number) { return "lcladder_design" + std::to_string(number); }
 
 }  // namespace laddersim

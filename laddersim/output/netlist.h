@@ -15,4 +15,11 @@ namespace laddersim {
 std::string spice_netlist(const Design& design, int number, const Ladder& ladder,
                           const char* series_name = nullptr, const Losses& losses = {});
 
+// The same ladder without its source, terminations and analysis, as a subcircuit named by
+// subckt_name with ports in (the source end) and out (the load end), ground its node 0: the
+// filter alone, for a larger simulation to instantiate (X1 a b lcladder_design1).
+std::string spice_subckt(const Design& design, int number, const Ladder& ladder,
+                         const char* series_name = nullptr, const Losses& losses = {});
+std::string subckt_name(int number);
+
 }  // namespace laddersim

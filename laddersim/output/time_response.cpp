@@ -1,0 +1,36 @@
+#include "laddersim/output/time_response.h"
+
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/parts_list.h"
+
+namespace laddersim {
+
+namespace {
+
+constexpr int time_digits = 4;
+
+std::string seconds(long double t) { return engineering(t, "s", time_digits); }
+
+}  // namespace
+
+void print_step_figures(std::ostream& out, const StepFigures& f, bool lossy) {
+    out << "\n  step response into the load, per volt of the source"
+        << (lossy ? " (ideal parts: the losses are left out)" : "") << ":\n";
+    if (f.returns_to_zero) {
+        out << "    final value 0 V: the pass band lies away from DC; peak " << format_number(f.peak_v, 5)
+            << " V at " << seconds(f.peak_s) << ", within 1% of the peak from " << seconds(f.settling_s) << "\n";
+        return;
+    }
+    out << "    final value " << format_number(f.final_v, 6) << " V, rise time (10-90%) " << seconds(f.rise_s)
+        << ", overshoot " << format_number(f.overshoot_percent, 3) << "%,\n"
+        << "    settling time (1%) " << seconds(f.settling_s) << ", delay (50%) " << seconds(f.delay_s) << "\n";
+}
+
+std::string step_csv(const TimeResponse& r) {
+    std::string out = "time_s,step_V,impulse_V_per_s\n";
+    for (long double t : time_sweep(r))
+        out += format_number(t, 10) + ',' + format_number(r.step(t), 10) + ',' + format_number(r.impulse(t), 10) + "\n";
+    return out;
+}
+
+}  // namespace laddersim

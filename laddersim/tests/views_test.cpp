@@ -1,0 +1,189 @@
+// The files an engineer builds from: the schematic (rendered, its labels clear of each other
+// and of every line), the bill of materials, and the netlist as a subcircuit in ngspice.
+
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/figures/transformed_design.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/output/bom.h"
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/netlist.h"
+#include "laddersim/output/schematic.h"
+#include "laddersim/session/session.h"
+#include "laddersim/tests/rendered.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+using test::run;
+using test::session;
+using test::TempDir;
+
+struct Case {
+    const char* name;
+    const char* program;
+    const char* typed;
+    std::optional<TransformKind> kind = std::nullopt;
+    long double f1 = 0, f2 = 0;
+    std::optional<long double> coupled_l = std::nullopt;
+};
+
+const Case forms[] = {
+    {"elliptic", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},
+    {"elliptic-high-pass", CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},
+    {"flat-open", BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n2\nq"},
+    {"one-capacitor", BWLP_PROGRAM, "1000\ny\n1\n2000\n50\n1\nq"},
+    {"band-pass", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L},
+    {"coupled", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L},
+    {"band-stop", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 1000, 3000},
+};
+
+Design design_of(const Case& c) {
+    std::istringstream in(session(c.program, c.typed));
+    Design d = read_session(in).at(0);
+    if (c.kind) d = transformed_design(d, *c.kind, c.f1, c.f2, c.coupled_l);
+    return d;
+}
+
+// Every part appears under its netlist name, each name once.
+TEST(Schematic, NamesEveryPartAsTheNetlistDoes) {
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        const std::string svg = schematic_svg("design 1", d.ladder);
+        const std::string netlist = spice_netlist(d, 1, d.ladder);
+        for (const std::string& name : part_names(d.ladder)) {
+            const std::string text = ">" + name + "</text>";
+            EXPECT_NE(svg.find(text), std::string::npos) << name;
+            EXPECT_EQ(svg.find(text), svg.rfind(text)) << name << " twice";
+            EXPECT_NE(netlist.find("\n" + name + " "), std::string::npos) << name;
+        }
+        EXPECT_NE(svg.find(">RS</text>"), std::string::npos);
+        EXPECT_EQ(svg.find(">RL</text>") != std::string::npos, d.ladder.load_r.has_value());
+    }
+}
+
+class RenderedSchematic : public test::Rendered {};
+
+TEST_F(RenderedSchematic, NoLabelMeetsAnotherOrALine) {
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        const test::Picture p = test::render(schematic_svg("design 1: " + describe(d), d.ladder), c.name);
+        test::expect_clear(p, c.name);
+        test::expect_clear_of_lines(p, c.name);
+        EXPECT_GT(p.strokes.size(), 3 * part_count(d.ladder));
+    }
+    // The check sees a label laid across a wire.
+    const test::Picture bad = test::render(
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"40\">\n"
+        "<g fill=\"none\" stroke=\"black\" stroke-width=\"1.5\">\n<path d=\"M0 20 L100 20\"/>\n</g>\n"
+        "<text x=\"10\" y=\"24\" font-size=\"12\">L1</text>\n</svg>\n",
+        "across");
+    ASSERT_EQ(bad.strokes.size(), 1u);
+    EXPECT_TRUE(overlaps(bad.texts.at(0), bad.strokes[0]));
+}
+
+std::vector<std::vector<std::string>> rows_of(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(csv);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream l(line);
+        for (std::string cell; std::getline(l, cell, ',');) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.emplace_back();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(BillOfMaterials, OneRowAPartWithItsSeriesValueToleranceAndQ) {
+    const Design d = design_of(forms[0]);
+    const Rounding r = round_to_series(d.ladder, Series::e24);
+    const auto rows = rows_of(bom_csv(d.ladder, &r, {{80, 1000}, {}}, Tolerance{0.05L, 0.02L}, "E24"));
+    ASSERT_EQ(rows.size(), part_count(d.ladder) + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"reference", "kind", "value", "unit", "E24_value",
+                                                  "tolerance_percent", "Q", "quantity"}));
+    const std::vector<std::string> names = part_names(d.ladder);
+    std::size_t k = 0;
+    for_each_part(d.ladder, [&](const Part& p) {
+        const auto& row = rows.at(++k);
+        ASSERT_EQ(row.size(), 8u);
+        EXPECT_EQ(row[0], names[k - 1]);
+        EXPECT_EQ(std::stold(row[2]), std::stold(format_number(p.value.v, 10)));
+        const long double series = std::stold(row[4]);
+        // The series value is the rounded ladder's, one of the two neighbours of the exact one.
+        const Bracket b = bracket_in_series(p.value.v, Series::e24);
+        EXPECT_TRUE(std::fabs(series / b.below - 1) < 1e-9L || std::fabs(series / b.above - 1) < 1e-9L) << row[4];
+        EXPECT_EQ(row[5], p.kind == PartKind::inductor ? "5" : "2");
+        EXPECT_EQ(row[6], p.kind == PartKind::inductor ? "80@1000" : "");
+        EXPECT_EQ(row[7], "1");
+    });
+    // Without a rounding, a tolerance or losses, their cells stay empty.
+    const auto plain = rows_of(bom_csv(d.ladder, nullptr, {}, std::nullopt, ""));
+    EXPECT_EQ(plain[0].size(), 7u);
+    EXPECT_EQ(plain[1][4], "");
+    EXPECT_EQ(plain[1][5], "");
+}
+
+class SubcircuitInNgspice : public testing::Test {
+protected:
+    void SetUp() override {
+        LADDERSIM_NEEDS_TOOL(test::have_command("ngspice"), "ngspice is not installed (Debian package ngspice)",
+                             "the subcircuit is not checked");
+    }
+};
+
+// "index frequency vdb" rows of the batch listing.
+std::vector<std::pair<double, double>> ac_rows(const std::string& text) {
+    std::vector<std::pair<double, double>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        long index;
+        double f, v;
+        if (row >> index >> f >> v) rows.emplace_back(f, v);
+    }
+    return rows;
+}
+
+// Instantiated between the same source and load, the subcircuit gives the plain netlist's AC
+// result to the digit ngspice prints; with losses and with an open load too.
+TEST_F(SubcircuitInNgspice, GivesThePlainNetlistsResponse) {
+    const Losses lossy{{80, 0}, {500, 1000}};
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        for (const Losses& losses : {Losses{}, lossy}) {
+            TempDir dir;
+            const std::string plain = spice_netlist(d, 1, d.ladder, nullptr, losses);
+            dir.write("plain.cir", plain);
+            dir.write("filter.lib", spice_subckt(d, 1, d.ladder, nullptr, losses));
+            // The testbench: the plain netlist's source, load and analysis around X1.
+            std::ostringstream bench;
+            bench << "* testbench\n.include filter.lib\nV1 src 0 DC 0 AC 1\nRS src a " << format_number(d.ladder.source_r.v, 10)
+                  << "\nX1 a out " << subckt_name(1) << "\n";
+            if (d.ladder.load_r) bench << "RL out 0 " << format_number(d.ladder.load_r->v, 10) << "\n";
+            bench << plain.substr(plain.find(".options"));
+            dir.write("bench.cir", bench.str());
+            const auto a = run("cd '" + dir.path.string() + "' && ngspice -b plain.cir 2>&1");
+            const auto b = run("cd '" + dir.path.string() + "' && ngspice -b bench.cir 2>&1");
+            ASSERT_EQ(a.status, 0) << a.out;
+            ASSERT_EQ(b.status, 0) << b.out;
+            const auto ra = ac_rows(a.out), rb = ac_rows(b.out);
+            ASSERT_GT(ra.size(), 50u);
+            ASSERT_EQ(ra.size(), rb.size());
+            for (std::size_t k = 0; k < ra.size(); ++k) {
+                EXPECT_EQ(ra[k].first, rb[k].first);
+                if (ra[k].second > -200) EXPECT_NEAR(ra[k].second, rb[k].second, 1e-5 * std::fabs(ra[k].second) + 1e-4) << ra[k].first;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
