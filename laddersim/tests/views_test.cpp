@@ -12,6 +12,10 @@
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/schematic.h"
+#include "laddersim/output/smith.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/figures/requirement.h"
+#include "laddersim/engine/response.h"
 #include "laddersim/session/session.h"
 #include "laddersim/tests/rendered.h"
 #include "laddersim/tests/run.h"
@@ -183,6 +187,48 @@ TEST_F(SubcircuitInNgspice, GivesThePlainNetlistsResponse) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+class RenderedSmith : public test::Rendered {};
+
+// The chart of every form renders, its labels clear of each other and inside the picture, with
+// the pass band drawn over the trace and its edges ringed where the view holds them.
+TEST_F(RenderedSmith, EveryFormReadsWithoutCollisions) {
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.name);
+        const Design d = design_of(c);
+        const Requirement r = requirement_of(d);
+        const std::string svg = smith_svg("design 1: " + describe(d) + ", S11", Response(d.ladder),
+                                          view_sweep(d, PlotView{}), r.pass);
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+        EXPECT_EQ(svg.find("inf"), std::string::npos);
+        EXPECT_NE(svg.find("stroke=\"#d04000\" stroke-width=\"3\""), std::string::npos) << "no pass band drawn";
+        test::expect_clear(test::render(svg, c.name), c.name);
+    }
+}
+
+// Every point of the trace lies on or inside the rim: a passive ladder reflects no more than
+// it is sent.
+TEST(Smith, TheTraceStaysInsideTheChart) {
+    const Design d = design_of(forms[0]);
+    const std::string svg = smith_svg("t", Response(d.ladder), view_sweep(d, PlotView{}), requirement_of(d).pass);
+    const std::vector<std::string> cx = test::attributes(svg, "circle", "cx"), cy = test::attributes(svg, "circle", "cy"),
+                                   rr = test::attributes(svg, "circle", "r");
+    const double x0 = std::stod(cx.at(0)), y0 = std::stod(cy.at(0)), rim = std::stod(rr.at(0));
+    std::size_t points = 0;
+    for (const std::string& list : test::attributes(svg, "polyline", "points")) {
+        if (list.size() < 2) continue;
+        const std::vector<double> v = test::numbers_in(list);
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2, ++points)
+            EXPECT_LE(std::hypot(v[k] - x0, v[k + 1] - y0), rim + 0.15);
+    }
+    EXPECT_GT(points, 600u);
 }
 
 }  // namespace
