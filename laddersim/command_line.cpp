@@ -294,6 +294,25 @@ const OptionRow table[] = {
      .help = "1 (default): both ports referred to the source resistance, which every reader "
              "takes; 2: each port to its own termination",
      .store = [](Options& o, V v) { o.real.touchstone_version = static_cast<int>(v.choice) + 1; }},
+    {.name = "--schematic", .argument = "FILE", .kind = K::file,
+     .help = "draw the ladder as a schematic, every part named and valued, in an SVG file",
+     .store = [](Options& o, V v) { o.views.schematic = v.text; },
+     .heading = "What to build from, and views of their own:"},
+    {.name = "--bom", .argument = "FILE", .kind = K::file,
+     .help = "write the bill of materials as CSV: each part's name, kind, value, series value, "
+             "tolerance and Q",
+     .store = [](Options& o, V v) { o.views.bom = v.text; }},
+    {.name = "--subckt", .argument = "FILE", .kind = K::file,
+     .help = "write the ladder alone as an ngspice .subckt with ports in and out",
+     .store = [](Options& o, V v) { o.views.subckt = v.text; }},
+    {.name = "--step", .help = "print the step response's rise time, overshoot, settling time and delay",
+     .store = [](Options& o, V) { o.views.step = true; }},
+    {.name = "--step-csv", .argument = "FILE", .kind = K::file,
+     .help = "write the step and impulse response into the load over time as CSV",
+     .store = [](Options& o, V v) { o.views.step_csv = v.text; }},
+    {.name = "--smith", .argument = "FILE", .kind = K::file,
+     .help = "draw S11 over the plot's frequencies on a Smith chart, the pass band marked, in an SVG file",
+     .store = [](Options& o, V v) { o.views.smith = v.text; }},
 };
 
 const OptionRow* row_named(std::string_view name) {

@@ -46,6 +46,14 @@ struct TransformRequest {
     std::optional<long double> coupled_l_h;
 };
 
+// The schematic, the bill of materials and the subcircuit; the step response's figures and
+// data; the Smith chart.
+struct ViewOptions {
+    std::optional<std::string> schematic, bom, subckt;
+    bool step = false;
+    std::optional<std::string> step_csv, smith;
+};
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -66,6 +74,9 @@ struct Options {
     // --coupled as given: it qualifies --band-pass, which may come after it, and is joined to
     // the transform once every option is read.
     std::optional<long double> coupled_l_h;
+
+    // What to build from, and the views that stand on their own.
+    ViewOptions views;
 };
 
 struct UsageError : std::runtime_error {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "laddersim/command_line.h"
+#include "laddersim/design_views.h"
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/figures/transformed_design.h"
@@ -120,6 +121,7 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         files.add(*real.touchstone, n,
                   touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view,
                                   static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
+    add_views(o, {d, n, rounding ? &*rounding : nullptr, built, requirement}, out, files);
     return status;
 }
 
@@ -130,7 +132,9 @@ std::optional<std::string> output_clash(const laddersim::Options& o, const std::
                                         const std::string& name) {
     using laddersim::same_file;
     const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone}};
+        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone},
+        {"--schematic", &o.views.schematic}, {"--bom", &o.views.bom}, {"--subckt", &o.views.subckt},
+        {"--step-csv", &o.views.step_csv}, {"--smith", &o.views.smith}};
     for (std::size_t k = 0; k < std::size(outputs); ++k) {
         const auto& [option, path] = outputs[k];
         if (!*path) continue;

@@ -213,6 +213,9 @@ Complex TimeResponse::transfer(long double f_hz) const {
 
 long double TimeResponse::step(long double t) const {
     if (t < 0) return 0;
+    // At 0+ the modes cancel but for the part that passes straight through; summed, they
+    // would leave their rounding.
+    if (t == 0) return direct_;
     // The step's transform H(s)/s: H(0) at s = 0, residue r / p at each pole.
     Complex y = dc_gain_;
     for (std::size_t k = 0; k < poles_.size(); ++k) y += residues_[k] / poles_[k] * std::exp(poles_[k] * t);

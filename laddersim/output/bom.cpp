@@ -9,24 +9,6 @@ namespace laddersim {
 
 namespace {
 
-const char* kind_name(PartKind k) {
-    switch (k) {
-    case PartKind::inductor: return "inductor";
-    case PartKind::capacitor: return "capacitor";
-    case PartKind::resistor: return "resistor";
-    }
-    return "";
-}
-
-const char* unit_of(PartKind k) {
-    switch (k) {
-    case PartKind::inductor: return "H";
-    case PartKind::capacitor: return "F";
-    case PartKind::resistor: return "ohm";
-    }
-    return "";
-}
-
 std::string cell(long double v) { return format_number(v, 10); }
 
 std::string quality_cell(const Quality& q) {
@@ -48,7 +30,7 @@ std::string bom_csv(const Ladder& l, const Rounding* rounding, const Losses& los
         for (const RoundedPart& r : rounding->parts) series.at(r.index) = r.rounded.value.v;
     std::size_t k = 0;
     for_each_part(l, [&](const Part& p) {
-        out += names[k] + ',' + kind_name(p.kind) + ',' + cell(p.value.v) + ',' + unit_of(p.kind);
+        out += names[k] + ',' + part_kind(p.kind).name + ',' + cell(p.value.v) + ',' + part_kind(p.kind).unit;
         if (rounding) out += ',' + (series[k] ? cell(*series[k]) : std::string());
         out += ',';
         if (tolerance && p.kind != PartKind::resistor) {

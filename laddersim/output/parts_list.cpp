@@ -14,8 +14,6 @@ namespace laddersim {
 
 namespace {
 
-// The digits of a part to be built.
-constexpr int part_digits = 3;
 
 std::string part_text(const Part& p) {
     return std::string(1, part_kind(p.kind).letter) + ' ' + engineering(p.value.v, part_kind(p.kind).unit, part_digits);

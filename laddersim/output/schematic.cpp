@@ -23,14 +23,7 @@ constexpr double member_gap = 10;     // between the members of a parallel join
 constexpr double column_pad = 10;     // either side of a shunt branch
 constexpr double ground_drop = 14;    // from the lowest shunt branch to the ground symbols
 
-const char* unit_of(PartKind k) {
-    switch (k) {
-    case PartKind::inductor: return "H";
-    case PartKind::capacitor: return "F";
-    case PartKind::resistor: return "ohm";
-    }
-    return "";
-}
+std::string value_text(PartKind k, long double v) { return engineering(v, part_kind(k).unit, part_digits); }
 
 // A branch is drawn along an axis: across the page for a series branch, down it for a shunt
 // one. Positions are (a, c): a along the axis, c across it, with c > 0 the side the labels
@@ -63,7 +56,7 @@ public:
         std::string name;
         for (std::size_t k = 0; k < parts_.size(); ++k)
             if (parts_[k] == &p) name = names_[k];
-        return {name, engineering(p.value.v, unit_of(p.kind))};
+        return {name, value_text(p.kind, p.value.v)};
     }
 
     static Extent part_extent(const Label& l, bool down) {
@@ -234,9 +227,9 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
     Drawing g(l);
     // The terminations are drawn as resistors under the netlist's names for them: they are
     // the source and load the filter works between, not parts of it.
-    const Label rs{"RS", engineering(l.source_r.v, unit_of(PartKind::resistor))};
+    const Label rs{"RS", value_text(PartKind::resistor, l.source_r.v)};
     const std::optional<Label> rl =
-        l.load_r ? std::optional<Label>(Label{"RL", engineering(l.load_r->v, unit_of(PartKind::resistor))}) : std::nullopt;
+        l.load_r ? std::optional<Label>(Label{"RL", value_text(PartKind::resistor, l.load_r->v)}) : std::nullopt;
     const Extent source{4 * 10 + 2 * line_height, 10 + label_gap + text_width("AC 1 V", label_size), 10};
 
     // The room above the signal line for the series branches' labels, and below it for their

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "laddersim/output/parts_list.h"
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/svg_document.h"
 
 namespace laddersim {
@@ -14,7 +14,6 @@ namespace {
 constexpr double title_size = 13, label_size = 11, legend_size = 12;
 constexpr double margin = 16, radius = 220;
 constexpr double grid_values[] = {0.2, 0.5, 1, 2, 5};
-constexpr int frequency_digits = 4;
 
 struct Chart {
     double cx, cy;

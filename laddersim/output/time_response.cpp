@@ -1,7 +1,6 @@
 #include "laddersim/output/time_response.h"
 
 #include "laddersim/output/design_text.h"
-#include "laddersim/output/parts_list.h"
 
 namespace laddersim {
 
@@ -15,14 +14,14 @@ std::string seconds(long double t) { return engineering(t, "s", time_digits); }
 
 void print_step_figures(std::ostream& out, const StepFigures& f, bool lossy) {
     out << "\n  step response into the load, per volt of the source"
-        << (lossy ? " (ideal parts: the losses are left out)" : "") << ":\n";
+        << (lossy ? ",\n  its parts ideal (the losses are left out):\n" : ":\n");
     if (f.returns_to_zero) {
-        out << "    final value 0 V: the pass band lies away from DC; peak " << format_number(f.peak_v, 5)
-            << " V at " << seconds(f.peak_s) << ", within 1% of the peak from " << seconds(f.settling_s) << "\n";
+        out << "    final value 0 V, the pass band lying away from DC; peak " << format_number(f.peak_v, 5)
+            << " V at " << seconds(f.peak_s) << ",\n    within 1% of the peak from " << seconds(f.settling_s) << "\n";
         return;
     }
     out << "    final value " << format_number(f.final_v, 6) << " V, rise time (10-90%) " << seconds(f.rise_s)
-        << ", overshoot " << format_number(f.overshoot_percent, 3) << "%,\n"
+        << ", overshoot " << fixed_number(f.overshoot_percent, 1) << "%,\n"
         << "    settling time (1%) " << seconds(f.settling_s) << ", delay (50%) " << seconds(f.delay_s) << "\n";
 }
 

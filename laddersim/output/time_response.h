@@ -10,9 +10,9 @@
 
 namespace laddersim {
 
-// "  step response into the load (per volt of the source, ideal parts):" then the final value,
-// rise time, overshoot, settling time and delay, or for a step that returns to 0 its peak and
-// its settling.
+// "  step response into the load, per volt of the source:" then the final value, rise time,
+// overshoot, settling time and delay, or for a step that returns to 0 its peak and its
+// settling. With losses it says that the response is that of the ideal parts.
 void print_step_figures(std::ostream& out, const StepFigures& figures, bool lossy);
 
 // time_s, step_V, impulse_V_per_s: one row per time of time_sweep, in SI units with ten

@@ -1,0 +1,47 @@
+#include "laddersim/design_views.h"
+
+#include <stdexcept>
+
+#include "laddersim/engine/response.h"
+#include "laddersim/engine/transient.h"
+#include "laddersim/figures/step_figures.h"
+#include "laddersim/output/bom.h"
+#include "laddersim/output/design_text.h"
+#include "laddersim/output/netlist.h"
+#include "laddersim/output/plot.h"
+#include "laddersim/output/schematic.h"
+#include "laddersim/output/smith.h"
+#include "laddersim/output/time_response.h"
+
+namespace laddersim {
+
+void add_views(const Options& o, const ViewedDesign& v, std::ostream& out, OutputFiles& files) {
+    const ViewOptions& views = o.views;
+    const Design& d = v.design;
+    const std::string series = o.series ? std::string(series_name(*o.series)) : "";
+    const char* rounded = v.rounding ? series.c_str() : nullptr;
+    auto add = [&](const std::string& path, const std::string& text) {
+        files.add(path, v.number, text);
+    };
+    std::string title = "design " + std::to_string(v.number) + ": " + describe(d);
+    if (rounded) title += ", parts rounded to " + series;
+
+    if (views.schematic) add(*views.schematic, schematic_svg(title, v.built));
+    if (views.bom) add(*views.bom, bom_csv(d.ladder, v.rounding, o.real.losses, o.real.tolerance, series));
+    if (views.subckt) add(*views.subckt, spice_subckt(d, v.number, v.built, rounded, o.real.losses));
+    if (views.step || views.step_csv) {
+        try {
+            const TimeResponse response(v.built);
+            if (views.step) print_step_figures(out, step_figures(response), !o.real.losses.lossless());
+            if (views.step_csv) add(*views.step_csv, step_csv(response));
+        } catch (const std::domain_error& e) {
+            throw std::runtime_error("design " + std::to_string(v.number) + " (report at line " +
+                                     std::to_string(d.report_line) + "): " + e.what());
+        }
+    }
+    if (views.smith)
+        add(*views.smith, smith_svg(title + ", S11", Response(v.built, o.real.losses), view_sweep(d, o.view),
+                                    v.requirement.pass));
+}
+
+}  // namespace laddersim
