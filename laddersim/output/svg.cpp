@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "laddersim/ladder/units.h"
+#include "laddersim/output/svg_document.h"
 #include "laddersim/output/text_layout.h"
 
 namespace laddersim {
@@ -19,25 +20,9 @@ constexpr double edge_row_height = 14;
 constexpr double tick_length = 4;
 constexpr double mark_size = 7;  // the off-scale triangle
 
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return std::string(buf) == "-0.0" ? "0.0" : buf;
-}
-
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+// The pictures' shared primitives, under this file's short names.
+std::string num(double v) { return svg_number(v); }
+std::string escaped(const std::string& s) { return xml_escaped(s); }
 
 const char* anchor_name(Anchor a) {
     return a == Anchor::start ? "start" : a == Anchor::middle ? "middle" : "end";

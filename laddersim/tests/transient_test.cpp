@@ -15,48 +15,24 @@
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/session/session.h"
+#include "laddersim/tests/forms.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {
 namespace {
 
 using test::run;
-using test::session;
 using test::TempDir;
 
-struct Case {
-    const char* name;
-    const char* program;
-    const char* typed;
-    std::optional<TransformKind> kind = std::nullopt;
-    long double f1 = 0, f2 = 0;
-    std::optional<long double> coupled_l = std::nullopt;
-};
+using test::design_of;
 
-// Every form of ladder: tanks in series, arms to ground, an open load, 31 poles, and the
-// transformed forms.
-const Case cases[] = {
-    {"elliptic", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},
-    {"elliptic-high-pass", CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},
-    {"fifteen-zeros", CAUERDSN_PROGRAM, "1\n1.05\n15\n80\n600\nq"},
-    {"equal-ripple-open", EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n2\nq"},
-    {"flat", BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n1\nq"},
-    {"band-pass", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L},
-    {"coupled", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L},
-    {"band-stop", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 1000, 3000},
-};
-
-Design design_of(const Case& c) {
-    std::istringstream in(session(c.program, c.typed));
-    Design d = read_session(in).at(0);
-    if (c.kind) d = transformed_design(d, *c.kind, c.f1, c.f2, c.coupled_l);
-    return d;
-}
+const test::Form cases[] = {test::elliptic,  test::elliptic_high_pass, test::fifteen_zeros, test::equal_ripple_open,
+                            test::flat,      test::band_pass,          test::coupled,       test::band_stop};
 
 // The poles and residues sum to the engine's transfer function at every frequency of the plot:
 // no pole lost, none spurious, every residue right.
 TEST(TimeResponse, ItsPolesAndResiduesAreTheEnginesTransferFunction) {
-    for (const Case& c : cases) {
+    for (const test::Form& c : cases) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const TimeResponse t(d.ladder);
@@ -105,7 +81,7 @@ protected:
 // ngspice's load voltage and the summed modes agree to 0.1% of the final value (of the peak
 // for a band-pass, whose step settles back to 0).
 TEST_F(StepInNgspice, AgreesToAThousandthOfTheFinalValue) {
-    for (const Case& c : cases) {
+    for (const test::Form& c : cases) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const TimeResponse t(d.ladder);

@@ -17,6 +17,7 @@
 #include "laddersim/figures/requirement.h"
 #include "laddersim/engine/response.h"
 #include "laddersim/session/session.h"
+#include "laddersim/tests/forms.h"
 #include "laddersim/tests/rendered.h"
 #include "laddersim/tests/run.h"
 
@@ -24,38 +25,16 @@ namespace laddersim {
 namespace {
 
 using test::run;
-using test::session;
 using test::TempDir;
 
-struct Case {
-    const char* name;
-    const char* program;
-    const char* typed;
-    std::optional<TransformKind> kind = std::nullopt;
-    long double f1 = 0, f2 = 0;
-    std::optional<long double> coupled_l = std::nullopt;
-};
+using test::design_of;
 
-const Case forms[] = {
-    {"elliptic", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},
-    {"elliptic-high-pass", CAUERDSN_PROGRAM, "1.2\n1\n2\n50\n600\nq"},
-    {"flat-open", BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n2\nq"},
-    {"one-capacitor", BWLP_PROGRAM, "1000\ny\n1\n2000\n50\n1\nq"},
-    {"band-pass", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L},
-    {"coupled", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq", TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L},
-    {"band-stop", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 1000, 3000},
-};
-
-Design design_of(const Case& c) {
-    std::istringstream in(session(c.program, c.typed));
-    Design d = read_session(in).at(0);
-    if (c.kind) d = transformed_design(d, *c.kind, c.f1, c.f2, c.coupled_l);
-    return d;
-}
+const test::Form forms[] = {test::elliptic,  test::elliptic_high_pass, test::flat_open, test::one_capacitor,
+                            test::band_pass, test::coupled,            test::band_stop};
 
 // Every part appears under its netlist name, each name once.
 TEST(Schematic, NamesEveryPartAsTheNetlistDoes) {
-    for (const Case& c : forms) {
+    for (const test::Form& c : forms) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const std::string svg = schematic_svg("design 1", d.ladder);
@@ -74,7 +53,7 @@ TEST(Schematic, NamesEveryPartAsTheNetlistDoes) {
 class RenderedSchematic : public test::Rendered {};
 
 TEST_F(RenderedSchematic, NoLabelMeetsAnotherOrALine) {
-    for (const Case& c : forms) {
+    for (const test::Form& c : forms) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const test::Picture p = test::render(schematic_svg("design 1: " + describe(d), d.ladder), c.name);
@@ -159,7 +138,7 @@ std::vector<std::pair<double, double>> ac_rows(const std::string& text) {
 // result to the digit ngspice prints; with losses and with an open load too.
 TEST_F(SubcircuitInNgspice, GivesThePlainNetlistsResponse) {
     const Losses lossy{{80, 0}, {500, 1000}};
-    for (const Case& c : forms) {
+    for (const test::Form& c : forms) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         for (const Losses& losses : {Losses{}, lossy}) {
@@ -200,7 +179,7 @@ class RenderedSmith : public test::Rendered {};
 // The chart of every form renders, its labels clear of each other and inside the picture, with
 // the pass band drawn over the trace and its edges ringed where the view holds them.
 TEST_F(RenderedSmith, EveryFormReadsWithoutCollisions) {
-    for (const Case& c : forms) {
+    for (const test::Form& c : forms) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const Requirement r = requirement_of(d);
