@@ -140,9 +140,9 @@ std::string smith_svg(const std::string& title, const Response& response, std::v
     // The legend: a swatch and a line each.
     double y = c.cy + radius + outside + 8;
     double width = std::max(2 * c.cx, 2 * margin + text_width(title, title_size));
-    auto entry = [&](const char* colour, double width, const std::string& text) {
+    auto entry = [&](const char* colour, double line_width, const std::string& text) {
         g << "<path d=\"M" << svg_number(margin) << ' ' << svg_number(y - 4) << " L" << svg_number(margin + 24) << ' '
-          << svg_number(y - 4) << "\" stroke=\"" << colour << "\" stroke-width=\"" << svg_number(width) << "\"/>\n";
+          << svg_number(y - 4) << "\" stroke=\"" << colour << "\" stroke-width=\"" << svg_number(line_width) << "\"/>\n";
         svg_text(t, margin + 30, y, text, legend_size, Anchor::start);
         width = std::max(width, margin + 30 + text_width(text, legend_size) + margin);
         y += legend_size + 6;

@@ -45,7 +45,7 @@ TEST(TimeResponse, ItsPolesAndResiduesAreTheEnginesTransferFunction) {
             worst = std::max(worst, e);
         }
         EXPECT_LT(worst, 1e-9L);
-        EXPECT_NEAR(t.final_value(), r.voltage_ratio(0).real(), 1e-12L);
+        EXPECT_LT(std::fabs(t.final_value() - r.voltage_ratio(0).real()), 1e-12L);
         for (const auto& p : t.poles_per_s()) EXPECT_LT(p.real(), 0) << "an unstable pole";
     }
 }

@@ -162,7 +162,9 @@ TEST_F(SubcircuitInNgspice, GivesThePlainNetlistsResponse) {
             ASSERT_EQ(ra.size(), rb.size());
             for (std::size_t k = 0; k < ra.size(); ++k) {
                 EXPECT_EQ(ra[k].first, rb[k].first);
-                if (ra[k].second > -200) EXPECT_NEAR(ra[k].second, rb[k].second, 1e-5 * std::fabs(ra[k].second) + 1e-4) << ra[k].first;
+                if (ra[k].second > -200) {
+                    EXPECT_NEAR(ra[k].second, rb[k].second, 1e-5 * std::fabs(ra[k].second) + 1e-4) << ra[k].first;
+                }
             }
         }
     }
@@ -208,6 +210,52 @@ TEST(Smith, TheTraceStaysInsideTheChart) {
             EXPECT_LE(std::hypot(v[k] - x0, v[k + 1] - y0), rim + 0.15);
     }
     EXPECT_GT(points, 600u);
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// The options as a user types them: every file written, numbered for a session of two
+// designs, the step's lines after each table, and the step's CSV ending on its final value.
+TEST(ViewOptions, WriteEveryFileAndPrintTheStep) {
+    TempDir dir;
+    const std::string two = test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\n\n1\n1.5\n2\n40\n50\nq");
+    const std::string in = dir.write("two.txt", two);
+    const std::string at = dir.path.string() + "/";
+    const auto r = run(test::laddersim("--series E12 --step --schematic '" + at + "s.svg' --bom '" + at + "b.csv' --subckt '" +
+                                       at + "x.lib' --step-csv '" + at + "t.csv' --smith '" + at + "m.svg' '" + in + "'"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* name : {"s-1.svg", "s-2.svg", "b-1.csv", "b-2.csv", "x-1.lib", "x-2.lib", "t-1.csv", "t-2.csv",
+                             "m-1.svg", "m-2.svg"})
+        EXPECT_FALSE(test::read_file(dir.path / name).empty()) << name;
+    EXPECT_NE(test::read_file(dir.path / "x-2.lib").find(".subckt lcladder_design2 in out"), std::string::npos);
+    EXPECT_NE(test::read_file(dir.path / "b-1.csv").find("E12_value"), std::string::npos);
+    EXPECT_NE(test::read_file(dir.path / "s-1.svg").find("parts rounded to E12"), std::string::npos);
+    std::size_t lines = 0;
+    for (std::size_t p = r.out.find("step response into the load"); p != std::string::npos;
+         p = r.out.find("step response into the load", p + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << r.out;
+    std::istringstream table(r.out);
+    for (std::string line; std::getline(table, line);) EXPECT_LE(line.size(), 80u) << line;
+
+    const auto rows = rows_of(test::read_file(dir.path / "t-1.csv"));
+    ASSERT_GT(rows.size(), 1000u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time_s", "step_V", "impulse_V_per_s"}));
+    EXPECT_EQ(rows[1][1], "0");
+    for (std::size_t k = 2; k < rows.size(); ++k) ASSERT_LT(std::stold(rows[k - 1][0]), std::stold(rows[k][0]));
+    EXPECT_NEAR(std::stod(rows.back()[1]), 0.5, 1e-4);
+}
+
+TEST(ViewOptions, ABandPassStepSettlesBackToZero) {
+    TempDir dir;
+    const std::string in = dir.write("lp.txt", test::session(EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq"));
+    const auto r = run(test::laddersim("--band-pass 10.5M,10.9M --step '" + in + "'"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("final value 0 V, the pass band lying away from DC; peak"), std::string::npos) << r.out;
 }
 
 }  // namespace
