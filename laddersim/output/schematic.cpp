@@ -22,6 +22,7 @@ constexpr double label_gap = 5;       // between a symbol and its label
 constexpr double member_gap = 10;     // between the members of a parallel join
 constexpr double column_pad = 10;     // either side of a shunt branch
 constexpr double ground_drop = 14;    // from the lowest shunt branch to the ground symbols
+constexpr double source_radius = 10;
 
 std::string value_text(PartKind k, long double v) { return engineering(v, part_kind(k).unit, part_digits); }
 
@@ -201,7 +202,7 @@ public:
 
     // The source: a circle with a sine in it, its label beside it.
     void source(double x, double top, double bottom) {
-        const double mid = (top + bottom) / 2, r = 10;
+        const double mid = (top + bottom) / 2, r = source_radius;
         line(x, top, x, mid - r);
         line(x, mid + r, x, bottom);
         body_ << "<circle cx=\"" << svg_number(x) << "\" cy=\"" << svg_number(mid) << "\" r=\"" << svg_number(r) << "\"/>\n"
@@ -230,7 +231,8 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
     const Label rs{"RS", value_text(PartKind::resistor, l.source_r.v)};
     const std::optional<Label> rl =
         l.load_r ? std::optional<Label>(Label{"RL", value_text(PartKind::resistor, l.load_r->v)}) : std::nullopt;
-    const Extent source{4 * 10 + 2 * line_height, 10 + label_gap + text_width("AC 1 V", label_size), 10};
+    const Extent source{4 * source_radius + 2 * line_height, source_radius + label_gap + text_width("AC 1 V", label_size),
+                        source_radius};
 
     // The room above the signal line for the series branches' labels, and below it for their
     // further members and for the shunt branches down to the ground symbols.

@@ -151,9 +151,10 @@ std::string smith_svg(const std::string& title, const Response& response, std::v
         entry("#1f5fbf", 1.5, "S11 from " + engineering(f_hz.front(), "Hz", frequency_digits) + " to " +
                                   engineering(f_hz.back(), "Hz", frequency_digits) + ", referred to the source resistance");
     for (const Band& b : pass) {
+        const auto ringed = std::count_if(edges.begin(), edges.end(), [&](long double e) { return e == b.lo_hz || e == b.hi_hz; });
         const std::string to = std::isinf(b.hi_hz) ? std::string("upwards") : "to " + engineering(b.hi_hz, "Hz", frequency_digits);
         entry("#d04000", 3, "pass band " + (b.lo_hz > 0 ? "from " + engineering(b.lo_hz, "Hz", frequency_digits) + ' ' : std::string("")) +
-                                to + (edges.empty() ? "" : ", its edges ringed"));
+                                to + (ringed == 2 ? ", its edges ringed" : ringed == 1 ? ", its edge ringed" : ""));
     }
     return svg_document(width, y + margin, title, g.str() + t.str());
 }
