@@ -222,6 +222,21 @@ long double TimeResponse::step(long double t) const {
     return y.real();
 }
 
+TimeResponse::Samples TimeResponse::samples(long double dt, std::size_t n) const {
+    Samples s{std::vector<long double>(n, dc_gain_), std::vector<long double>(n, 0)};
+    for (std::size_t k = 0; k < poles_.size(); ++k) {
+        const Complex factor = std::exp(poles_[k] * dt);
+        Complex mode = 1;
+        const Complex step_weight = residues_[k] / poles_[k];
+        for (std::size_t i = 0; i < n; ++i, mode *= factor) {
+            s.step[i] += (step_weight * mode).real();
+            s.impulse[i] += (residues_[k] * mode).real();
+        }
+    }
+    if (n > 0) s.step[0] = direct_;
+    return s;
+}
+
 long double TimeResponse::impulse(long double t) const {
     if (t < 0) return 0;
     Complex y = 0;

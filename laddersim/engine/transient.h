@@ -40,6 +40,14 @@ public:
     // through when the transfer function stays finite at infinite frequency (a high-pass).
     long double impulse(long double t_s) const;
 
+    // Both at t = k dt for k = 0 .. n-1: each mode advanced by one factor e^(p dt) a step, a
+    // product where the single values take an exponential each (the rounding so gathered over
+    // 10^5 steps stays near 1e-14 of a mode).
+    struct Samples {
+        std::vector<long double> step, impulse;
+    };
+    Samples samples(long double dt, std::size_t n) const;
+
     long double final_value() const { return dc_gain_; }   // the step's, H(0)
     long double initial_value() const { return direct_; }  // the step's at 0+, H(infinity)
 

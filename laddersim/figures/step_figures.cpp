@@ -43,8 +43,7 @@ StepFigures step_figures(const TimeResponse& r) {
     StepFigures s;
     s.final_v = r.final_value();
     const std::vector<long double> t = search_times(r);
-    std::vector<long double> v(t.size());
-    for (std::size_t k = 0; k < t.size(); ++k) v[k] = r.step(t[k]);
+    const std::vector<long double> v = r.samples(t.size() > 1 ? t[1] : 0, t.size()).step;
 
     // The peak: the largest sample, refined between its neighbours.
     std::size_t top = 0;

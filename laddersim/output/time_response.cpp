@@ -27,8 +27,10 @@ void print_step_figures(std::ostream& out, const StepFigures& f, bool lossy) {
 
 std::string step_csv(const TimeResponse& r) {
     std::string out = "time_s,step_V,impulse_V_per_s\n";
-    for (long double t : time_sweep(r))
-        out += format_number(t, 10) + ',' + format_number(r.step(t), 10) + ',' + format_number(r.impulse(t), 10) + "\n";
+    const std::vector<long double> t = time_sweep(r);
+    const TimeResponse::Samples s = r.samples(t.size() > 1 ? t[1] : 0, t.size());
+    for (std::size_t k = 0; k < t.size(); ++k)
+        out += format_number(t[k], 10) + ',' + format_number(s.step[k], 10) + ',' + format_number(s.impulse[k], 10) + "\n";
     return out;
 }
 

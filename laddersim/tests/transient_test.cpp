@@ -47,6 +47,13 @@ TEST(TimeResponse, ItsPolesAndResiduesAreTheEnginesTransferFunction) {
         EXPECT_LT(worst, 1e-9L);
         EXPECT_LT(std::fabs(t.final_value() - r.voltage_ratio(0).real()), 1e-12L);
         for (const auto& p : t.poles_per_s()) EXPECT_LT(p.real(), 0) << "an unstable pole";
+        // The samples advanced step by step are the values summed afresh.
+        const std::vector<long double> times = time_sweep(t);
+        const TimeResponse::Samples s = t.samples(times[1], times.size());
+        for (std::size_t k = 0; k < times.size(); k += 97) {
+            EXPECT_LT(std::fabs(s.step[k] - t.step(times[k])), 1e-12L) << times[k];
+            EXPECT_LT(std::fabs(s.impulse[k] - t.impulse(times[k])), 1e-12L * std::fabs(s.impulse[0]) + 1e-12L / t.fastest_s()) << times[k];
+        }
     }
 }
 
