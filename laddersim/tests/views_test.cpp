@@ -250,6 +250,27 @@ TEST(ViewOptions, WriteEveryFileAndPrintTheStep) {
     EXPECT_NEAR(std::stod(rows.back()[1]), 0.5, 1e-4);
 }
 
+// The new files are outputs like the others: none over another, the input or standard output.
+TEST(ViewOptions, EachNeedsAFileOfItsOwn) {
+    TempDir dir;
+    const std::string in = dir.write("lp.txt", test::session(BWLP_PROGRAM, "1000\nN\n40\n2000\n50\n2\nq"));
+    const std::string at = dir.path.string() + "/";
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"--schematic '" + at + "a.svg' --smith '" + at + "a.svg'", "--smith"},
+        {"--bom '" + in + "'", "it is the input"},
+        {"--step-csv -", "standard output carries the table"},
+        {"--subckt '" + at + "x' --spice '" + at + "x'", "every output needs a file of its own"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(test::laddersim(c.args + " '" + in + "' 2>&1"));
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "a.svg"));
+}
+
 TEST(ViewOptions, ABandPassStepSettlesBackToZero) {
     TempDir dir;
     const std::string in = dir.write("lp.txt", test::session(EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq"));
