@@ -31,8 +31,8 @@ void add_views(const Options& o, const ViewedDesign& v, std::ostream& out, Outpu
     if (views.subckt) add(*views.subckt, spice_subckt(d, v.number, v.built, rounded, o.real.losses));
     if (views.step || views.step_csv) {
         try {
-            const TimeResponse response(v.built);
-            if (views.step) print_step_figures(out, step_figures(response), !o.real.losses.lossless());
+            const TimeResponse response(v.built, o.real.losses);
+            if (views.step) print_step_figures(out, step_figures(response), response.losses_left_out());
             if (views.step_csv) add(*views.step_csv, step_csv(response));
         } catch (const std::domain_error& e) {
             throw std::runtime_error("design " + std::to_string(v.number) + " (report at line " +

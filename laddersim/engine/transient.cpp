@@ -33,23 +33,30 @@ Poly scaled(Poly a, long double k) {
     return a;
 }
 
+// What normalises the parts, and the loss rates (per second) that a Q given at a frequency
+// gives them: a resistance r L in series with an inductor, a conductance r C across a
+// capacitor.
+struct Scale {
+    long double w0, r0, rate_l, rate_c;
+};
+
 // An impedance as num / den, normalised to the source resistance and to w0.
 struct Rational {
     Poly num, den;
 };
 
-Rational impedance(const Network& n, long double w0, long double r0) {
+Rational impedance(const Network& n, const Scale& x) {
     if (n.join == Network::Join::part) {
         const long double v = n.part.value.v;
         switch (n.part.kind) {
-        case PartKind::inductor: return {{0, v * w0 / r0}, {1}};
-        case PartKind::capacitor: return {{1}, {0, v * w0 * r0}};
-        case PartKind::resistor: return {{v / r0}, {1}};
+        case PartKind::inductor: return {{x.rate_l * v / x.r0, v * x.w0 / x.r0}, {1}};
+        case PartKind::capacitor: return {{1}, {x.rate_c * v * x.r0, v * x.w0 * x.r0}};
+        case PartKind::resistor: return {{v / x.r0}, {1}};
         }
     }
-    Rational z = impedance(n.members.front(), w0, r0);
+    Rational z = impedance(n.members.front(), x);
     for (std::size_t k = 1; k < n.members.size(); ++k) {
-        const Rational m = impedance(n.members[k], w0, r0);
+        const Rational m = impedance(n.members[k], x);
         if (n.join == Network::Join::series)
             z = {plus(times(z.num, m.den), times(m.num, z.den)), times(z.den, m.den)};
         else
@@ -66,22 +73,23 @@ Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
 Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
 Dual inverse(Dual a) { return {Complex(1) / a.v, -a.d / (a.v * a.v)}; }
 
-Dual impedance_at(const Network& n, Complex p, long double w0, long double r0) {
+Dual impedance_at(const Network& n, Complex p, const Scale& x) {
     if (n.join == Network::Join::part) {
         const long double v = n.part.value.v;
         switch (n.part.kind) {
-        case PartKind::inductor: return {p * (v * w0 / r0), Complex(v * w0 / r0)};
-        case PartKind::capacitor: return inverse({p * (v * w0 * r0), Complex(v * w0 * r0)});
-        case PartKind::resistor: return {Complex(v / r0), Complex(0)};
+        case PartKind::inductor: return {p * (v * x.w0 / x.r0) + x.rate_l * v / x.r0, Complex(v * x.w0 / x.r0)};
+        case PartKind::capacitor:
+            return inverse({p * (v * x.w0 * x.r0) + x.rate_c * v * x.r0, Complex(v * x.w0 * x.r0)});
+        case PartKind::resistor: return {Complex(v / x.r0), Complex(0)};
         }
     }
     if (n.join == Network::Join::series) {
         Dual z{0, 0};
-        for (const Network& m : n.members) z = z + impedance_at(m, p, w0, r0);
+        for (const Network& m : n.members) z = z + impedance_at(m, p, x);
         return z;
     }
     Dual y{0, 0};
-    for (const Network& m : n.members) y = y + inverse(impedance_at(m, p, w0, r0));
+    for (const Network& m : n.members) y = y + inverse(impedance_at(m, p, x));
     return inverse(y);
 }
 
@@ -97,7 +105,7 @@ void reduce(Poly& num, Poly& den) {
 
 }  // namespace
 
-TimeResponse::TimeResponse(const Ladder& l) {
+TimeResponse::TimeResponse(const Ladder& l, const Losses& losses) {
     // w0 from the parts themselves: the geometric mean of their corner frequencies against the
     // source resistance keeps the normalised values near 1 for any band.
     const long double r0 = l.source_r.v;
@@ -110,12 +118,18 @@ TimeResponse::TimeResponse(const Ladder& l) {
         ++count;
     });
     w0_ = count ? std::exp(log_sum / count) : 1;
+    // A Q given at a frequency is a fixed resistance or conductance: rational, and kept. A
+    // constant Q is a loss that grows with |w|, which no rational function has: left out.
+    auto rate = [&](const Quality& q) { return q.at_hz > 0 ? q.rate(0) : 0.0L; };
+    losses_left_out_ = (!losses.inductor.lossless() && losses.inductor.at_hz <= 0) ||
+                       (!losses.capacitor.lossless() && losses.capacitor.at_hz <= 0);
+    const Scale scale{w0_, r0, rate(losses.inductor), rate(losses.capacitor)};
 
     // The chain matrix of the ladder times the common denominator of its branches: each branch
     // is [[1, Z], [0, 1]] or [[1, 0], [Y, 1]], and with Z = N / D it is [[D, N], [0, D]] / D.
     Poly a{1}, b{0}, c{0}, d{1}, common{1};
     for (const Branch& br : l.branches) {
-        const Rational z = impedance(br.network, w0_, r0);
+        const Rational z = impedance(br.network, scale);
         Poly na, nb, nc, nd;
         if (br.placement == Placement::series) {
             // [a b; c d] [D N; 0 D]
@@ -156,7 +170,7 @@ TimeResponse::TimeResponse(const Ladder& l) {
         Dual v{1, 0}, i{l.load_r ? Complex(r0 / l.load_r->v) : Complex(0), 0};
         for (std::size_t k = l.branches.size(); k-- > 0;) {
             const Branch& br = l.branches[k];
-            const Dual z = impedance_at(br.network, p, w0_, r0);
+            const Dual z = impedance_at(br.network, p, scale);
             if (br.placement == Placement::series)
                 v = v + z * i;
             else

@@ -17,19 +17,24 @@
 // ladder the tests hold (up to 31 poles), and the step agrees with ngspice's transient
 // analysis to 1e-3 of its final value. The construction checks the sum at DC and at every
 // pole's ringing frequency and refuses a ladder (std::domain_error) where it is off by more
-// than 1e-7. The parts are ideal: a loss given as a constant Q has no rational transfer
-// function, and the time response is that of the lossless ladder.
+// than 1e-7. Losses enter as the fixed resistances of a Q given at a frequency; a constant
+// Q, which has no rational transfer function, is left out (losses_left_out).
 
 #include <complex>
 #include <vector>
 
 #include "laddersim/ladder/ladder.h"
+#include "laddersim/ladder/losses.h"
 
 namespace laddersim {
 
 class TimeResponse {
 public:
-    explicit TimeResponse(const Ladder& ladder);
+    explicit TimeResponse(const Ladder& ladder, const Losses& losses = {});
+
+    // A constant Q has no rational transfer function: such losses are left out, the parts
+    // taken as ideal. A Q given at a frequency (a fixed resistance or conductance) is kept.
+    bool losses_left_out() const { return losses_left_out_; }
 
     // V(load) / V(source) at s = j 2 pi f, from the polynomials: the engine's voltage_ratio.
     std::complex<long double> transfer(long double f_hz) const;
@@ -65,6 +70,7 @@ private:
     std::vector<long double> num_, den_;           // in p, ascending powers
     std::vector<std::complex<long double>> poles_, residues_;  // of H, in s
     long double dc_gain_ = 0, direct_ = 0;
+    bool losses_left_out_ = false;
 };
 
 }  // namespace laddersim

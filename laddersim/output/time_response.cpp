@@ -12,9 +12,9 @@ std::string seconds(long double t) { return engineering(t, "s", time_digits); }
 
 }  // namespace
 
-void print_step_figures(std::ostream& out, const StepFigures& f, bool lossy) {
+void print_step_figures(std::ostream& out, const StepFigures& f, bool losses_left_out) {
     out << "\n  step response into the load, per volt of the source"
-        << (lossy ? ",\n  its parts ideal (the losses are left out):\n" : ":\n");
+        << (losses_left_out ? ",\n  without the losses of a constant Q (a Q given at a frequency, Q@F, counts):\n" : ":\n");
     if (f.returns_to_zero) {
         out << "    final value 0 V, the pass band lying away from DC; peak " << format_number(f.peak_v, 5)
             << " V at " << seconds(f.peak_s) << ",\n    within 1% of the peak from " << seconds(f.settling_s) << "\n";

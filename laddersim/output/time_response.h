@@ -12,8 +12,8 @@ namespace laddersim {
 
 // "  step response into the load, per volt of the source:" then the final value, rise time,
 // overshoot, settling time and delay, or for a step that returns to 0 its peak and its
-// settling. With losses it says that the response is that of the ideal parts.
-void print_step_figures(std::ostream& out, const StepFigures& figures, bool lossy);
+// settling. It says so when the losses of a constant Q are left out.
+void print_step_figures(std::ostream& out, const StepFigures& figures, bool losses_left_out);
 
 // time_s, step_V, impulse_V_per_s: one row per time of time_sweep, in SI units with ten
 // significant digits, for a 1 V step and a 1 V s impulse of the source.
