@@ -1,0 +1,56 @@
+#pragma once
+// The all-pole approximations: each response as its defining function and as its poles,
+// normalised to 1 rad/s.
+//
+//  - Butterworth: 1/|H|^2 = 1 + w^2n, maximally flat; 3.01 dB at 1.
+//  - Chebyshev: 1/|H|^2 = 1 + eps^2 T_n(w)^2, eps^2 = 10^(ripple/10) - 1: equal ripple in the
+//    pass band, whose edge (the end of the ripple) is at 1, as eqriplp has it.
+//  - Bessel (Thomson): H = B_n(0)/B_n(s), B_n the Bessel polynomial: maximally flat group
+//    delay. Scaled to 3.01 dB at 1, or delay-normalised: a group delay of 1 s at DC.
+//  - Gaussian: the Maclaurin family, 1/|H|^2 = sum_{k=0..n} (a w^2)^k / k!, the truncated
+//    series of exp(a w^2), with a set for 3.01 dB at 1; as n grows the step response tends to
+//    the Gaussian's, with no overshoot to speak of.
+//  - Legendre (optimum monotonic, "optimum L"): 1/|H|^2 = 1 + L_n(w^2), the steepest cut-off a
+//    monotonic pass band allows; L_n(1) = 1, so 3.01 dB at 1.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "laddersim/synthesis/multiprecision.h"
+
+namespace laddersim::synthesis {
+
+enum class Response { butterworth, chebyshev, bessel, gaussian, legendre };
+
+// "Butterworth", "Chebyshev", ...
+const char* response_name(Response r);
+std::optional<Response> response_named(const std::string& name);  // lower case, as typed
+
+inline constexpr int max_order = 30;
+
+struct AllPole {
+    Response response = Response::butterworth;
+    int order = 1;
+    long double ripple_db = 0;       // Chebyshev only
+    bool delay_normalised = false;   // Bessel only: 1 s of delay at DC, not 3.01 dB at 1
+};
+
+struct Approximation {
+    std::vector<Complex> poles;  // in the left half plane, conjugate pairs, normalised
+    // |H(0)|^2 against the peak of the pass band: below 1 for an even-order Chebyshev, whose
+    // DC lies in a trough of its ripple.
+    Real dc_transmission = 1;
+};
+
+// The poles of the response. The order must lie in 1..max_order.
+Approximation approximate(const AllPole& a);
+
+// 1/|H(jw)|^2 against the pass band's peak, from the response's defining function (not from
+// its poles), at w rad/s normalised.
+Real inverse_power(const AllPole& a, const Real& w);
+
+// The loss against the pass band's peak, in dB, by the defining function.
+long double loss_db(const AllPole& a, long double w);
+
+}  // namespace laddersim::synthesis

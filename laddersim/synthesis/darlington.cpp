@@ -1,0 +1,173 @@
+#include "laddersim/synthesis/darlington.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "laddersim/synthesis/multiprecision.h"
+
+namespace laddersim::synthesis {
+
+namespace {
+
+std::string text(long double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.5Lg", v);
+    return buf;
+}
+
+const char* form_text(Form f) { return f == Form::shunt_first ? "a shunt capacitor" : "a series inductor"; }
+
+// The continued fraction of a/b about infinity, deg a = deg b + 1: the branch values in order,
+// and what is left at the end, of the kind (impedance or admittance) of the last branch's
+// immittance. In exact arithmetic each removal of a pole at infinity leaves a function with a
+// zero at infinity, so the term below the leading one cancels too: it is dropped, as rounding
+// is all it holds.
+struct Expansion {
+    std::vector<Real> g;
+    Real remainder;
+};
+
+Expansion continued_fraction(Polynomial a, Polynomial b) {
+    Expansion e;
+    while (!b.empty()) {
+        const Real q = a.back() / b.back();
+        e.g.push_back(q);
+        for (std::size_t i = 0; i < b.size(); ++i) a[i + 1] -= q * b[i];
+        a.pop_back();
+        if (a.size() == 1) {
+            e.remainder = a[0] / b[0];
+            break;
+        }
+        a.pop_back();
+        std::swap(a, b);
+    }
+    return e;
+}
+
+// The reflection function's numerator N: the polynomial with N(s) N(-s) = D(s) D(-s) - K, its
+// zeros in the closed left half plane. Zeros on the axis come in pairs (|S21| touches 1 there);
+// the root finder returns each pair as two close roots, which are taken as one double zero.
+std::vector<Complex> reflection_zeros(const Polynomial& d_squared, const Real& transmission) {
+    Polynomial q = d_squared;
+    q[0] = d_squared[0] * (1 - transmission);
+    // Coefficients that vanish exactly (a Butterworth between equal ends has them all zero but
+    // the last) come out of the pole products as rounding: they are zeros at DC, and a root
+    // finder would smear such a multiple root over a circle.
+    Real largest = 0;
+    for (const Real& c : q) largest = std::max(largest, abs(c));
+    for (Real& c : q)
+        if (abs(c) < largest * Real(1e-40)) c = 0;
+    std::vector<Complex> zeros;
+    while (q.size() > 1 && q[0] == 0) {
+        q.erase(q.begin());
+        zeros.emplace_back(0);
+    }
+    if (q.size() < 2) return zeros;
+    std::vector<Real> on_axis;
+    for (const Complex& x : roots(q)) {
+        if (x.real() > 0 && abs(x.imag()) <= abs(x) * Real(1e-20)) on_axis.push_back(x.real());
+        else zeros.push_back(left_root(x));
+    }
+    std::sort(on_axis.begin(), on_axis.end());
+    for (std::size_t i = 0; i + 1 < on_axis.size(); i += 2) {
+        const Real w = sqrt((on_axis[i] + on_axis[i + 1]) / 2);
+        zeros.emplace_back(0, w);
+        zeros.emplace_back(0, -w);
+    }
+    if (on_axis.size() % 2) throw std::logic_error("a single reflection zero on the axis");
+    return zeros;
+}
+
+Polynomial even_part(const Polynomial& p, int parity) {
+    Polynomial e(p.size(), Real(0));
+    for (std::size_t i = static_cast<std::size_t>(parity); i < p.size(); i += 2) e[i] = p[i];
+    while (e.size() > 1 && e.back() == 0) e.pop_back();
+    return e;
+}
+
+}  // namespace
+
+long double largest_ratio_below_one(const Approximation& a) {
+    // 4r / (1 + r)^2 = h0, the root below 1.
+    const Real h0 = a.dc_transmission;
+    if (h0 >= 1) return 1;
+    return static_cast<long double>((2 - h0 - 2 * sqrt(1 - h0)) / h0);
+}
+
+Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
+    const int n = static_cast<int>(a.poles.size());
+    const Polynomial d = from_roots(a.poles);
+    Prototype p;
+    Polynomial num, den;
+    if (!load_ratio) {
+        // Driven from a resistor into an open end: V2/E = z21 / (1 + z11) with z11 the ratio of
+        // D's even and odd parts. The branch next to the open end is a shunt capacitor, so the
+        // order decides the form.
+        const Form form = n % 2 ? Form::shunt_first : Form::series_first;
+        if (asked && *asked != form)
+            throw SynthesisError(SynthesisError::Cause::form,
+                                 "with an open load the branch next to it is a shunt capacitor, so order " +
+                                     std::to_string(n) + " starts with " + form_text(form));
+        p.form = form;
+        num = even_part(d, n % 2);      // the part of D's degree
+        den = even_part(d, 1 - n % 2);  // the other
+    } else {
+        const long double r = *load_ratio;
+        Real t = 4 * Real(r) / ((1 + Real(r)) * (1 + Real(r)));
+        const Real h0 = a.dc_transmission;
+        // A ratio typed from the printed digits of the limit (eqriplp prints five) lies a
+        // rounding from it, where the parts move with the square root of the distance: it is
+        // taken as the limit itself.
+        if (abs(t / h0 - 1) <= Real(1e-5)) t = h0;
+        if (t > h0) {
+            const long double below = largest_ratio_below_one(a);
+            throw SynthesisError(SynthesisError::Cause::ratio,
+                                 "the response passes " + text(static_cast<long double>(10 * log10(1 / h0))) +
+                                     " dB less at DC than at its peak, so RL/RS must be at most " + text(below) +
+                                     " or at least " + text(1 / below) + ", not " + text(r));
+        }
+        p.flat_loss_db = static_cast<long double>(-10 * log10(t / h0));
+        const Form form = asked ? *asked : r > 1 ? Form::series_first : Form::shunt_first;
+        p.form = form;
+        std::vector<Complex> zeros = reflection_zeros(squared_magnitude(a.poles), t);
+        // N(0) / D(0) is the reflection at DC, (r - 1) / (r + 1) seen into a series inductor and
+        // the opposite seen into a shunt capacitor. Zeros all on the left give it the sign of a
+        // load above the source with a series inductor first; the other side takes one real zero
+        // moved to the right half plane, which only a response with a real reflection zero has.
+        const bool above = r > 1;
+        if (r != 1 && above != (form == Form::series_first)) {
+            auto real = std::min_element(zeros.begin(), zeros.end(), [](const Complex& x, const Complex& y) {
+                const bool xr = x.imag() == 0 && x.real() != 0, yr = y.imag() == 0 && y.real() != 0;
+                if (xr != yr) return xr;
+                return abs(x) < abs(y);
+            });
+            if (real == zeros.end() || real->imag() != 0 || real->real() == 0)
+                throw SynthesisError(SynthesisError::Cause::form,
+                                     "order " + std::to_string(n) + " of this response puts the load " +
+                                         (form == Form::shunt_first ? "below" : "above") + " the source when " +
+                                         form_text(form) + " comes first, and RL/RS is " + text(r));
+            *real = -*real;
+        }
+        const Polynomial nr = from_roots(zeros);
+        num = d;
+        den = d;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            num[i] += nr[i];
+            den[i] -= nr[i];
+        }
+        den.pop_back();  // both monic: the leading terms cancel
+    }
+    const Expansion e = continued_fraction(num, den);
+    if (static_cast<int>(e.g.size()) != n) throw std::logic_error("the expansion ended early");
+    for (const Real& g : e.g) {
+        if (!(g > 0)) throw std::logic_error("a branch value not positive");
+        p.g.push_back(static_cast<long double>(g));
+    }
+    // The remainder is the load's impedance after a series branch, its admittance after a shunt.
+    const bool last_series = (p.form == Form::series_first) == (n % 2 == 1);
+    if (load_ratio) p.load = static_cast<long double>(last_series ? e.remainder : 1 / e.remainder);
+    return p;
+}
+
+}  // namespace laddersim::synthesis

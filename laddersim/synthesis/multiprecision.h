@@ -1,0 +1,39 @@
+#pragma once
+// The arithmetic of the synthesis. Building a ladder from a transfer function subtracts
+// polynomials whose leading terms agree, once for every branch: each step cancels digits, and at
+// orders past ten long double no longer keeps the response to 1e-6 dB. Fifty decimal digits
+// keep it at order thirty with room to spare. The polynomial roots come from Eigen's companion
+// matrix solver, which takes this type through Boost's Eigen bindings.
+
+#include <complex>
+#include <vector>
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
+namespace laddersim::synthesis {
+
+using Real = boost::multiprecision::cpp_bin_float_50;
+using Complex = std::complex<Real>;
+
+// Coefficients from the constant term up.
+using Polynomial = std::vector<Real>;
+
+Polynomial product(const Polynomial& a, const Polynomial& b);
+Real value_at(const Polynomial& p, const Real& x);
+Complex value_at(const Polynomial& p, const Complex& x);
+
+// Every root of p, with multiplicity (p's degree of them); p's last coefficient is not zero.
+std::vector<Complex> roots(const Polynomial& p);
+
+// The monic real polynomial with these roots, which come in conjugate pairs.
+Polynomial from_roots(const std::vector<Complex>& roots);
+
+// |P(jw)|^2 as a polynomial in x = w^2, for the monic P with these roots (conjugate pairs).
+Polynomial squared_magnitude(const std::vector<Complex>& roots);
+
+// The root of z^2 = -x in the left half plane: the left-half-plane factor of P(-s^2).
+Complex left_root(const Complex& x);
+
+Real pi_real();
+
+}  // namespace laddersim::synthesis
