@@ -1,9 +1,10 @@
 #pragma once
 // The arithmetic of the synthesis. Building a ladder from a transfer function subtracts
 // polynomials whose leading terms agree, once for every branch: each step cancels digits, and at
-// orders past ten long double no longer keeps the response to 1e-6 dB. Fifty decimal digits
-// keep it at order thirty with room to spare. The polynomial roots come from Eigen's companion
-// matrix solver, which takes this type through Boost's Eigen bindings.
+// orders past ten long double no longer keeps the response to 1e-6 dB. Measured between ends of
+// 1:10, fifty decimal digits keep it to order 25 and miss by 0.1 dB at order 30; a hundred keep
+// order 30 with room to spare. The polynomial roots come from Eigen's companion matrix solver,
+// which takes this type through Boost's Eigen bindings.
 
 #include <complex>
 #include <vector>
@@ -12,7 +13,7 @@
 
 namespace laddersim::synthesis {
 
-using Real = boost::multiprecision::cpp_bin_float_50;
+using Real = boost::multiprecision::cpp_bin_float_100;
 using Complex = std::complex<Real>;
 
 // Coefficients from the constant term up.

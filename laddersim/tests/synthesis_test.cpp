@@ -1,0 +1,461 @@
+// Design from requirements: the approximations against their defining functions, the
+// synthesised ladders against the transfer functions they are made for, against published
+// normalised tables, and against the ladders eqriplp and bwlp print for the same filters.
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/engine/response.h"
+#include "laddersim/session/session.h"
+#include "laddersim/synthesis/design.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+using synthesis::AllPole;
+using synthesis::Form;
+using synthesis::Real;
+using Kind = synthesis::Response;
+
+// EXPECT_NEAR in long double: gtest's own takes doubles.
+#define EXPECT_CLOSE(a, b, tolerance) EXPECT_LE(std::fabs((a) - (b)), (tolerance)) << (a) << " against " << (b)
+#define ASSERT_CLOSE(a, b, tolerance) ASSERT_LE(std::fabs((a) - (b)), (tolerance)) << (a) << " against " << (b)
+
+constexpr Kind all_kinds[] = {Kind::butterworth, Kind::chebyshev, Kind::bessel, Kind::gaussian, Kind::legendre};
+
+AllPole response(Kind k, int n, long double ripple = 0.5L) {
+    return AllPole{k, n, k == Kind::chebyshev ? ripple : 0, false};
+}
+
+// |H(jw)|^2 / |H(0)|^2 from the poles alone, in long double: the test's own evaluation.
+long double power_from_poles(const synthesis::Approximation& a, long double w) {
+    long double p = 1;
+    for (const auto& pole : a.poles) {
+        const std::complex<long double> z(static_cast<long double>(pole.real()), static_cast<long double>(pole.imag()));
+        p *= std::norm(z) / std::norm(std::complex<long double>(0, w) - z);
+    }
+    return p;
+}
+
+TEST(Approximations, DefiningFunctionsAreTheirFormulas) {
+    // Butterworth and Chebyshev in closed form.
+    for (int n : {1, 4, 7}) {
+        const long double w = 1.37L;
+        EXPECT_CLOSE(static_cast<long double>(synthesis::inverse_power(response(Kind::butterworth, n), Real(w))),
+                    1 + std::pow(w, 2 * n), 1e-12L * std::pow(w, 2 * n));
+        const long double eps2 = std::pow(10.0L, 0.05L) - 1, t = std::cosh(n * std::acosh(w));
+        EXPECT_CLOSE(static_cast<long double>(synthesis::inverse_power(response(Kind::chebyshev, n), Real(w))),
+                    1 + eps2 * t * t, 1e-12L * t * t);
+    }
+    // Legendre (optimum L) as published: ../shared/published-tables.md, "Legendre".
+    for (long double x : {0.25L, 0.8L, 1.0L, 1.7L}) {
+        auto l = [&](int n) {
+            return static_cast<long double>(synthesis::inverse_power(response(Kind::legendre, n), Real(std::sqrt(x)))) - 1;
+        };
+        EXPECT_CLOSE(l(3), 3 * std::pow(x, 3) - 3 * x * x + x, 1e-15L);
+        EXPECT_CLOSE(l(4), 6 * std::pow(x, 4) - 8 * std::pow(x, 3) + 3 * x * x, 1e-15L);
+        EXPECT_CLOSE(l(5), 20 * std::pow(x, 5) - 40 * std::pow(x, 4) + 28 * std::pow(x, 3) - 8 * x * x + x, 1e-14L);
+    }
+    // Bessel: B_3(s) = s^3 + 6 s^2 + 15 s + 15, delay-normalised.
+    {
+        const long double w = 0.9L;
+        const std::complex<long double> s(0, w);
+        const long double expected = std::norm(s * s * s + 6.0L * s * s + 15.0L * s + 15.0L) / 225;
+        EXPECT_CLOSE(static_cast<long double>(synthesis::inverse_power(AllPole{Kind::bessel, 3, 0, true}, Real(w))),
+                    expected, 1e-15L);
+    }
+    // The Gaussian family built is the truncated Maclaurin series of exp(a w^2): at high order
+    // it is the Gaussian itself, 2^(w^2) for 3.01 dB at 1.
+    for (long double w : {0.5L, 1.5L, 2.0L})
+        EXPECT_CLOSE(static_cast<long double>(synthesis::inverse_power(response(Kind::gaussian, 30), Real(w))),
+                    std::pow(2.0L, w * w), 1e-9L * std::pow(2.0L, w * w));
+}
+
+TEST(Approximations, PolesMakeTheDefiningFunctionWithItsCutoff) {
+    for (Kind k : all_kinds)
+        for (int n = 1; n <= synthesis::max_order; ++n) {
+            SCOPED_TRACE(std::string(synthesis::response_name(k)) + " n=" + std::to_string(n));
+            const AllPole r = response(k, n);
+            const synthesis::Approximation a = synthesis::approximate(r);
+            ASSERT_EQ(a.poles.size(), static_cast<std::size_t>(n));
+            for (const auto& p : a.poles) EXPECT_LT(p.real(), 0);
+            const long double h0 = static_cast<long double>(a.dc_transmission);
+            for (long double w : {0.1L, 0.7L, 1.0L, 1.3L, 3.0L}) {
+                const long double defined = static_cast<long double>(synthesis::inverse_power(r, Real(w)));
+                EXPECT_CLOSE(1 / (h0 * power_from_poles(a, w)), defined, defined * 1e-12L) << "w=" << w;
+            }
+            // The cutoff: the ripple edge of a Chebyshev, 3.01 dB for the others.
+            EXPECT_CLOSE(synthesis::loss_db(r, 1), k == Kind::chebyshev ? 0.5L : 10 * std::log10(2.0L), 1e-12L);
+        }
+    // The delay-normalised Bessel has 1 s of delay at DC: sum of -Re(1/p).
+    for (int n : {1, 2, 5, 12}) {
+        long double tau = 0;
+        for (const auto& p : synthesis::approximate(AllPole{Kind::bessel, n, 0, true}).poles)
+            tau += static_cast<long double>(-p.real() / norm(p));
+        EXPECT_CLOSE(tau, 1, 1e-15L) << n;
+    }
+}
+
+// ---------------------------------------------------------------- the ladder and its response
+
+struct Case {
+    Kind kind;
+    Form form;
+    std::optional<long double> load;  // over the source; empty: open
+    int order;
+};
+
+// The ladder for a case at 1 Hz and 1 ohm, or the reason it cannot be had.
+synthesis::Designed designed(const Case& c) {
+    synthesis::Requirements q;
+    q.response = response(c.kind, c.order);
+    q.order = c.order;
+    q.cutoff_hz = 1;
+    q.source_ohms = 1;
+    q.load_ohms = c.load;
+    q.first = c.form;
+    return synthesis::design(q);
+}
+
+// What must refuse: an even-order Chebyshev between ends too near equal; the form an open load
+// does not allow; and, at even orders, the form that puts the load on the other side of the
+// source, unless the response has a real reflection zero to move (checked by the response).
+bool may_refuse(const Case& c) {
+    if (!c.load) return (c.order % 2 == 1) != (c.form == Form::shunt_first);
+    return c.order % 2 == 0;
+}
+
+class LadderLoss : public testing::TestWithParam<Kind> {};
+
+TEST_P(LadderLoss, EqualsTheResponseFromItsPolesEverywhere) {
+    const std::vector<std::optional<long double>> loads{0.1L, 0.5L, 1.0L, 2.0L, 10.0L, std::nullopt};
+    for (Form form : {Form::shunt_first, Form::series_first})
+        for (const auto& load : loads)
+            for (int n = 1; n <= 20; ++n) {
+                const Case c{GetParam(), form, load, n};
+                SCOPED_TRACE(std::string(form == Form::shunt_first ? "shunt" : "series") + " first, RL/RS " +
+                             (load ? std::to_string(*load) : std::string("open")) + ", n=" + std::to_string(n));
+                synthesis::Designed d;
+                try {
+                    d = designed(c);
+                } catch (const synthesis::RequirementError& e) {
+                    EXPECT_TRUE(may_refuse(c)) << e.what();
+                    if (c.kind != Kind::chebyshev || load != 1.0L) {
+                        EXPECT_EQ(e.which, synthesis::RequirementError::Which::form) << e.what();
+                    }
+                    continue;
+                }
+                EXPECT_EQ(d.prototype.form, form);
+                ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+                if (load) {
+                    ASSERT_TRUE(d.lowpass.load_r);
+                    EXPECT_CLOSE(d.lowpass.load_r->v, *load, *load * 1e-12L);
+                } else {
+                    EXPECT_FALSE(d.lowpass.load_r);
+                }
+                // At DC a ladder passes 4 RS RL / (RS + RL)^2 of the available power.
+                const long double t = load ? 4 * *load / ((1 + *load) * (1 + *load)) : 1;
+                const synthesis::Approximation a = synthesis::approximate(d.response);
+                const Response ladder(d.lowpass);
+                for (int i = 0; i <= 80; ++i) {
+                    const long double w = std::pow(10.0L, -2 + i / 20.0L);
+                    const long double expected = -10 * std::log10(t * power_from_poles(a, w));
+                    ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w << " times the cutoff";
+                }
+                // The flat loss: the ladder's DC loss beyond the response's own.
+                if (load) {
+                    const long double response_dc = -10 * std::log10(static_cast<long double>(a.dc_transmission));
+                    EXPECT_CLOSE(d.prototype.flat_loss_db, ladder.loss_db(0) - response_dc, 1e-9L);
+                }
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryResponse, LadderLoss, testing::ValuesIn(all_kinds),
+                         [](const testing::TestParamInfo<Kind>& i) { return std::string(synthesis::response_name(i.param)); });
+
+TEST(LadderLoss, HighOrdersKeepTheirResponse) {
+    // Order 30, the most, between very unequal ends: the digits the synthesis cancels.
+    for (Kind k : all_kinds)
+        for (long double load : {0.1L, 10.0L}) {
+            SCOPED_TRACE(std::string(synthesis::response_name(k)) + " RL/RS " + std::to_string(load));
+            const synthesis::Designed d = designed({k, load > 1 ? Form::series_first : Form::shunt_first, load, 30});
+            const synthesis::Approximation a = synthesis::approximate(d.response);
+            const Response ladder(d.lowpass);
+            const long double t = 4 * load / ((1 + load) * (1 + load));
+            for (long double w : {0.01L, 0.5L, 0.99L, 1.0L, 1.2L, 3.0L})
+                EXPECT_CLOSE(ladder.loss_db(w), -10 * std::log10(t * power_from_poles(a, w)), 1e-6L) << w;
+        }
+}
+
+// ---------------------------------------------------------------- published tables
+
+// Values as printed, compared to half a unit of the last printed digit.
+void expect_printed(const std::vector<long double>& values, const std::vector<std::string>& printed) {
+    ASSERT_EQ(values.size(), printed.size());
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+        const std::string& p = printed[k];
+        const auto point = p.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(p.size() - point - 1);
+        EXPECT_CLOSE(values[k], std::stold(p), 0.5L * std::pow(10.0L, -decimals) + 1e-15L) << "element " << k + 1;
+    }
+}
+
+std::vector<long double> g_of(const AllPole& r, std::optional<long double> load, std::optional<Form> form = {}) {
+    return synthesis::synthesize(synthesis::approximate(r), load, form).g;
+}
+
+// The ratio an even-order Chebyshev takes when its ripple peaks reach full transfer.
+long double chebyshev_limit(long double ripple, int n) {
+    return synthesis::largest_ratio_below_one(synthesis::approximate(response(Kind::chebyshev, n, ripple)));
+}
+
+std::vector<long double> times(std::vector<long double> g, long double k) {
+    for (long double& v : g) v *= k;
+    return g;
+}
+
+std::vector<long double> reversed(std::vector<long double> g) { return {g.rbegin(), g.rend()}; }
+
+TEST(PublishedTables, ButterworthAndChebyshev) {
+    // RF Cafe, Butterworth prototype values: n = 5.
+    expect_printed(g_of(response(Kind::butterworth, 5), 1), {"0.61803", "1.61803", "2.00000", "1.61803", "0.61803"});
+    // daycounter.com LC Butterworth table: n = 10.
+    expect_printed(g_of(response(Kind::butterworth, 10), 1),
+                   {"0.3129", "0.9080", "1.4142", "1.7820", "1.9754", "1.9754", "1.7820", "1.4142", "0.9080", "0.3129"});
+    // RF Cafe, Chebyshev prototype values, 0.1 dB: n = 4 with its load 0.7378 (the ratio at
+    // full transfer, which the table prints to four digits), and n = 7, whose L4 an older copy
+    // misprints as 1.5374.
+    const long double limit = chebyshev_limit(0.1L, 4);
+    EXPECT_CLOSE(limit, 0.7378L, 0.00005L);
+    expect_printed(g_of(response(Kind::chebyshev, 4, 0.1L), limit), {"1.1088", "1.3062", "1.7704", "0.8181"});
+    EXPECT_CLOSE(g_of(response(Kind::chebyshev, 7, 0.1L), 1)[3], 1.5734L, 0.00005L);
+    // Pozar, Microwave Engineering, 4th ed., table 8.4: 0.5 dB n = 2, g3 = 1.9841 (the load
+    // conductance after the shunt capacitor).
+    const long double pozar = chebyshev_limit(0.5L, 2);
+    expect_printed(g_of(response(Kind::chebyshev, 2), pozar), {"1.4029", "0.7071"});
+    EXPECT_CLOSE(1 / pozar, 1.9841L, 0.00005L);
+    // Matthaei, Young and Jones: computed with 17.37 dB for 40/ln 10, so compared at the
+    // ripple that constant makes of 0.5 dB.
+    const long double ripple = 0.5L * (40 / std::log(10.0L)) / 17.37L;
+    const auto myj = g_of(response(Kind::chebyshev, 3, ripple), 1);
+    expect_printed({myj[0], myj[1]}, {"1.59633", "1.09668"});
+    // Winder, Analog and Digital Filter Design, table 2.14: 1 dB n = 5 normalised to its
+    // 3 dB frequency, which lies cosh(acosh(1/eps)/n) above the ripple edge. Its digits follow
+    // the same 17.37 dB constant: compared at 1e-4 relative, as the table's notes say.
+    const long double eps = std::sqrt(std::pow(10.0L, 0.1L) - 1);
+    const auto w1 = times(g_of(response(Kind::chebyshev, 5, 1), 1), std::cosh(std::acosh(1 / eps) / 5));
+    const long double winder[] = {2.20715L, 1.12798L, 3.10248L};
+    for (int k = 0; k < 3; ++k) EXPECT_CLOSE(w1[static_cast<std::size_t>(k)], winder[k], 1e-4L * winder[k]);
+    // Winder tables 2.19 and 2.20: an ideal voltage source, series inductor first, into 1 ohm,
+    // 3.0103 dB below the DC level at 1. Its dual read from the load end is a ladder from a
+    // 1 ohm source into an open end: the singly terminated form here, reversed.
+    auto winder_single = [](long double rip, int n) {
+        const AllPole r = response(Kind::chebyshev, n, rip);
+        const long double e2 = std::pow(10.0L, rip / 10) - 1;
+        const long double h0 = n % 2 ? 1 : 1 / (1 + e2);
+        const long double w3 = std::cosh(std::acosh(std::sqrt((2 / h0 - 1) / e2)) / n);
+        return reversed(times(g_of(r, std::nullopt), w3));
+    };
+    expect_printed(winder_single(1, 3), {"1.65199", "1.45972", "1.10778"});
+    // Its 0.5 dB n = 8 last entry is misprinted as 0.89433.
+    EXPECT_CLOSE(winder_single(0.5L, 8).back(), 0.89543L, 0.000005L);
+}
+
+TEST(PublishedTables, ChebyshevBetweenUnequalEndsByTheClosedForm) {
+    // Winder p. 421 and the classical recurrence, for a shunt capacitor first into a load
+    // below the source.
+    for (long double ripple : {0.1L, 1.0L})
+        for (int n : {3, 5, 7})
+            for (long double rl : {0.5L, 0.25L}) {
+                SCOPED_TRACE("ripple " + std::to_string(ripple) + " n=" + std::to_string(n) + " RL " + std::to_string(rl));
+                const long double e = std::sqrt(std::pow(10.0L, ripple / 10) - 1);
+                const long double t = 4 * rl / ((rl + 1) * (rl + 1));
+                const long double gamma = std::sinh(std::asinh(1 / e) / n);
+                const long double delta = std::sinh(std::asinh(std::sqrt(1 - t) / e) / n);
+                std::vector<long double> c(static_cast<std::size_t>(n));
+                auto a = [&](int k) { return std::sin((2 * k - 1) * pi / (2 * n)); };
+                auto b = [&](int k) {
+                    return gamma * gamma + delta * delta - 2 * gamma * delta * std::cos(k * pi / n) +
+                           std::pow(std::sin(k * pi / n), 2);
+                };
+                c[0] = 2 * a(1) / (gamma - delta);
+                for (int k = 2; k <= n; ++k)
+                    c[static_cast<std::size_t>(k - 1)] = 4 * a(k - 1) * a(k) / (b(k - 1) * c[static_cast<std::size_t>(k - 2)]);
+                const auto g = g_of(response(Kind::chebyshev, n, ripple), rl, Form::shunt_first);
+                for (int k = 0; k < n; ++k) EXPECT_CLOSE(g[static_cast<std::size_t>(k)], c[static_cast<std::size_t>(k)], 1e-12L * c[static_cast<std::size_t>(k)]);
+            }
+}
+
+TEST(PublishedTables, Bessel) {
+    // Winder table 2.3 and RF Cafe's Bessel prototype values, 3 dB at 1 between 1 ohm ends,
+    // printed from the end with the small capacitor: the ladder here read from its load end
+    // (a ladder and its mirror image pass the same power).
+    expect_printed(reversed(g_of(response(Kind::bessel, 2), 1)), {"0.576", "2.148"});
+    expect_printed(reversed(g_of(response(Kind::bessel, 3), 1)), {"0.3374", "0.9705", "2.2034"});
+    // Winder table 2.4: RS = 2, RL = 1. n = 3 with a shunt capacitor at the source: this
+    // synthesis of 1 into 1/2, scaled to the 1 ohm load.
+    const auto g3 = g_of(response(Kind::bessel, 3), 0.5L, Form::shunt_first);
+    expect_printed({g3[0] / 2, g3[1] * 2, g3[2] / 2}, {"1.8572", "0.9174", "0.3176"});
+    // n = 4 as printed is the other realisation: the series-inductor-first ladder from 1 into 2,
+    // read from its load end (its 2 ohm end is then the source).
+    expect_printed(reversed(g_of(response(Kind::bessel, 4), 2.0L, Form::series_first)), {"0.112", "1.2952", "0.5202", "3.7824"});
+}
+
+// ---------------------------------------------------------------- the four programs' ladders
+
+std::vector<Design> designs_of(const std::string& text) {
+    std::istringstream in(text);
+    return read_session(in);
+}
+
+// Each printed part and the load equal the designed ones to half a step of their last digit.
+// eqriplp works in single precision: where the exact value lies within 1e-6 of a rounding tie,
+// its own arithmetic decides the last digit, and that much is allowed beside the half step.
+void expect_same_ladder(const Ladder& printed, const Ladder& designed) {
+    ASSERT_EQ(printed.branches.size(), designed.branches.size());
+    for (std::size_t k = 0; k < printed.branches.size(); ++k) {
+        const Branch &p = printed.branches[k], &d = designed.branches[k];
+        EXPECT_EQ(p.placement, d.placement) << "branch " << k + 1;
+        EXPECT_CLOSE(p.network.part.value.v, d.network.part.value.v,
+                     p.network.part.value.step / 2 + 1e-6L * d.network.part.value.v)
+            << "branch " << k + 1;
+    }
+    ASSERT_EQ(printed.load_r.has_value(), designed.load_r.has_value());
+    if (printed.load_r) {
+        EXPECT_CLOSE(printed.load_r->v, designed.load_r->v, printed.load_r->step / 2);
+    }
+}
+
+synthesis::Designed like_program(Kind k, long double ripple, int n, long double fc, long double r,
+                                 std::optional<long double> load) {
+    synthesis::Requirements q;
+    q.response = response(k, n, ripple);
+    q.order = n;
+    q.cutoff_hz = fc;
+    q.source_ohms = r;
+    q.load_ohms = load;
+    return synthesis::design(q);
+}
+
+TEST(ProgramsAgree, EqriplpEqualAndExtremeTerminations) {
+    for (const char* ripple : {"0.1", "0.5", "2"})
+        for (int n = 1; n <= 19; ++n)
+            for (int type : {1, 2}) {
+                SCOPED_TRACE(std::string("eqriplp ") + ripple + " dB N=" + std::to_string(n) + " type " + std::to_string(type));
+                const auto designs = designs_of(test::session(
+                    EQRIPLP_PROGRAM, "1000\n" + std::string(ripple) + "\ny\n" + std::to_string(n) + "\n2000\n50\n" +
+                                         std::to_string(type) + "\nq"));
+                ASSERT_EQ(designs.size(), 1u);
+                const Ladder& printed = designs[0].ladder;
+                // An even order's equal termination is eqriplp's load at full transfer, as printed.
+                std::optional<long double> load;
+                if (printed.load_r) load = printed.load_r->v;
+                const auto d = like_program(Kind::chebyshev, std::stold(ripple), n, 1000, 50, load);
+                expect_same_ladder(printed, d.lowpass);
+            }
+}
+
+TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
+    for (int n = 1; n <= 20; ++n)
+        for (int type : {1, 2}) {
+            SCOPED_TRACE("bwlp N=" + std::to_string(n) + " type " + std::to_string(type));
+            const auto designs = designs_of(test::session(
+                BWLP_PROGRAM, "1000\ny\n" + std::to_string(n) + "\n2000\n75\n" + std::to_string(type) + "\nq"));
+            ASSERT_EQ(designs.size(), 1u);
+            // bwlp's equal ends start with a series inductor at even orders: the same form here.
+            const Ladder& printed = designs[0].ladder;
+            synthesis::Requirements q;
+            q.response = response(Kind::butterworth, n);
+            q.order = n;
+            q.cutoff_hz = 1000;
+            q.source_ohms = 75;
+            if (type == 1) q.load_ohms = 75;
+            q.first = printed.branches[0].placement == Placement::series ? Form::series_first : Form::shunt_first;
+            const auto d = synthesis::design(q);
+            expect_same_ladder(printed, d.lowpass);
+        }
+}
+
+// ---------------------------------------------------------------- requirements
+
+synthesis::Requirements found(Kind k, long double stop_ratio, long double stop_min) {
+    synthesis::Requirements q;
+    q.response = response(k, 1);
+    q.cutoff_hz = 1e6;
+    q.stop_edges_hz = {stop_ratio * 1e6L};
+    q.stop_min_db = stop_min;
+    q.load_ohms = 50;
+    return q;
+}
+
+TEST(Requirements, TheLeastOrderMeetsTheStopBandWithItsMargin) {
+    struct Row {
+        Kind kind;
+        long double stop_ratio, stop_min;
+        int order;  // as eqriplp and bwlp find it, or counted from the defining function
+    };
+    for (const Row& row : {Row{Kind::chebyshev, 2, 40, 5}, Row{Kind::butterworth, 2, 40, 7},
+                           Row{Kind::butterworth, 3, 30, 4}, Row{Kind::bessel, 5, 40, 0}, Row{Kind::legendre, 2, 40, 0},
+                           Row{Kind::gaussian, 4, 30, 0}}) {
+        SCOPED_TRACE(synthesis::response_name(row.kind));
+        synthesis::Requirements q = found(row.kind, row.stop_ratio, row.stop_min);
+        const synthesis::Designed d = synthesis::design(q);
+        EXPECT_TRUE(d.order_found);
+        if (row.order) {
+            EXPECT_EQ(d.response.order, row.order);
+        }
+        ASSERT_TRUE(d.stop_loss_db);
+        EXPECT_GE(*d.stop_loss_db, row.stop_min);
+        AllPole less = d.response;
+        less.order -= 1;
+        if (less.order >= 1) {
+            EXPECT_LT(synthesis::loss_db(less, row.stop_ratio), row.stop_min);
+        }
+    }
+}
+
+TEST(Requirements, RefusalsNameTheRequirementAndWhatCanBeHad) {
+    using W = synthesis::RequirementError::Which;
+    auto which = [](const synthesis::Requirements& q) {
+        try {
+            synthesis::design(q);
+        } catch (const synthesis::RequirementError& e) {
+            return std::make_pair(e.which, std::string(e.what()));
+        }
+        return std::make_pair(W::order, std::string("designed"));
+    };
+    // A stop edge inside the pass band, and a band-pass stop edge between its pass edges.
+    EXPECT_EQ(which(found(Kind::butterworth, 0.5L, 40)).first, W::stop_edge);
+    synthesis::Requirements band = found(Kind::butterworth, 1, 40);
+    band.band = Transform{TransformKind::band_pass, 0, 10.6e6L, 10.8e6L};
+    band.stop_edges_hz = {10.7e6L};
+    EXPECT_EQ(which(band).first, W::stop_edge);
+    // More rejection than order 30 gives.
+    const auto deep = which(found(Kind::bessel, 1.5L, 300));
+    EXPECT_EQ(deep.first, W::stop_min);
+    EXPECT_NE(deep.second.find("no order up to 30"), std::string::npos) << deep.second;
+    // An even-order Chebyshev between equal ends: the ratios it can have.
+    synthesis::Requirements even = found(Kind::chebyshev, 2, 40);
+    even.order = 4;
+    const auto ratio = which(even);
+    EXPECT_EQ(ratio.first, W::load);
+    EXPECT_NE(ratio.second.find("at most 0.50402 or at least 1.9841"), std::string::npos) << ratio.second;
+    // Its load above the source with a shunt capacitor first; an open load's other form.
+    even.load_ohms = 100;
+    even.first = Form::shunt_first;
+    EXPECT_EQ(which(even).first, W::form);
+    even.load_ohms.reset();
+    EXPECT_EQ(which(even).first, W::form);
+    // Found with no stop edge to find it by.
+    synthesis::Requirements none = found(Kind::butterworth, 2, 40);
+    none.stop_edges_hz.clear();
+    EXPECT_EQ(which(none).first, W::order);
+}
+
+}  // namespace
+}  // namespace laddersim
