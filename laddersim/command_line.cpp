@@ -162,6 +162,19 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
         v.upper = *f2;
         break;
     }
+    case ArgumentKind::quantities: {
+        if (text.find(',') == std::string::npos) {
+            const std::optional<long double> f = quantity(row, text);
+            if (!f) refuse(row, text);
+            if (!in_range(row, f)) refuse_range(row, text);
+            v.number = *f;
+            break;
+        }
+        OptionRow pair = row;
+        pair.kind = ArgumentKind::pair;
+        v = read_argument(pair, text);
+        break;
+    }
     case ArgumentKind::quality: {
         const auto q = quality(row, text);
         if (!q) refuse(row, text);
@@ -186,6 +199,18 @@ void one_transform(Options& o, TransformKind kind, long double f1, long double f
 }
 
 constexpr Distribution distribution_by_choice[] = {Distribution::uniform, Distribution::normal};
+
+// The choices of --response, in the order of its row.
+constexpr synthesis::Response response_by_choice[] = {synthesis::Response::butterworth, synthesis::Response::chebyshev,
+                                                      synthesis::Response::bessel, synthesis::Response::gaussian,
+                                                      synthesis::Response::legendre};
+
+// A design option as given: stored, and named for the check that --response came too.
+template <class F>
+void requirement(Options& o, std::string_view name, F&& store) {
+    store(o.asked);
+    o.asked.given.push_back(name);
+}
 
 using K = ArgumentKind;
 using V = const OptionValue&;
@@ -313,12 +338,156 @@ const OptionRow table[] = {
     {.name = "--smith", .argument = "FILE", .kind = K::file,
      .help = "draw S11 over the plot's frequencies on a Smith chart, the pass band marked, in an SVG file",
      .store = [](Options& o, V v) { o.views.smith = v.text; }},
+
+    {.name = "--response", .argument = "NAME", .kind = K::word,
+     .choices = "butterworth|chebyshev|bessel|gaussian|legendre",
+     .help = "design the ladder from the requirements below: butterworth, chebyshev (equal ripple to the "
+             "cutoff), bessel (maximally flat delay), gaussian (the Maclaurin series of exp(a w^2)) or "
+             "legendre (optimum monotonic); all but chebyshev are 3.01 dB down at the cutoff. --stop-min "
+             "above is the rejection asked for, and every option above works on the ladder",
+     .store = [](Options& o, V v) { o.asked.response = response_by_choice[v.choice]; },
+     .heading = "Design from requirements, in place of a session's reports:"},
+    {.name = "--ripple", .argument = "DB", .kind = K::number, .what = "a ripple in dB", .unit = "dB", .low = 0,
+     .high = 10, .above_low = true, .help = "the Chebyshev's pass-band ripple",
+     .store = [](Options& o, V v) { requirement(o, "--ripple", [&](auto& d) { d.ripple_db = v.number; }); }},
+    {.name = "--order", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 1,
+     .high = synthesis::max_order, .help = "the order, {range}; without it the least that meets --stop-min at "
+                                           "--stop-edge, printed with its margin",
+     .store = [](Options& o, V v) { requirement(o, "--order", [&](auto& d) { d.order = static_cast<int>(v.whole); }); }},
+    {.name = "--cutoff", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "the pass band's edge (a band form takes its own edges)",
+     .takes = "a frequency in Hz (such as 30M or 455k)",
+     .store = [](Options& o, V v) { requirement(o, "--cutoff", [&](auto& d) { d.cutoff_hz = v.number; }); }},
+    {.name = "--delay", .argument = "T", .kind = K::quantity, .what = "a delay", .unit = "s", .low = 1e-15L,
+     .high = 1e3L, .help = "a delay-normalised Bessel with T seconds of delay at DC, in place of --cutoff",
+     .takes = "a delay in seconds (such as 1u or 250ns)",
+     .store = [](Options& o, V v) { requirement(o, "--delay", [&](auto& d) { d.delay_s = v.number; }); }},
+    {.name = "--stop-edge", .argument = "F[,F2]", .kind = K::quantities, .what = "frequencies", .unit = "Hz",
+     .low = f_lo, .high = f_hi, .help = "where the stop band starts; F1,F2 for the two sides of a band form",
+     .takes = "a frequency in Hz, or two F1,F2 for a band's two sides",
+     .store = [](Options& o, V v) {
+         requirement(o, "--stop-edge", [&](auto& d) {
+             d.stop_edges_hz = {v.number};
+             if (v.upper > 0) d.stop_edges_hz.push_back(v.upper);
+         });
+     }},
+    {.name = "--centre", .argument = "F0", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "with --bandwidth, a band-pass by its centre and its width",
+     .store = [](Options& o, V v) { requirement(o, "--centre", [&](auto& d) { d.centre_hz = v.number; }); }},
+    {.name = "--bandwidth", .argument = "B", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "the band-pass's width",
+     .store = [](Options& o, V v) { requirement(o, "--bandwidth", [&](auto& d) { d.bandwidth_hz = v.number; }); }},
+    {.name = "--ohms", .argument = "R", .kind = K::quantity, .what = "a resistance", .unit = "ohm", .low = 0,
+     .high = 1e12L, .above_low = true, .help = "both terminations",
+     .store = [](Options& o, V v) { requirement(o, "--ohms", [&](auto& d) { d.ohms = v.number; }); }},
+    {.name = "--source-ohms", .argument = "R", .kind = K::quantity, .what = "a resistance", .unit = "ohm",
+     .low = 0, .high = 1e12L, .above_low = true, .help = "the source resistance",
+     .store = [](Options& o, V v) { requirement(o, "--source-ohms", [&](auto& d) { d.source_ohms = v.number; }); }},
+    // A resistance or the word open: read here, as no kind of argument is both.
+    {.name = "--load-ohms", .argument = "R|open", .kind = K::file, .what = "a resistance", .unit = "ohm", .low = 0,
+     .high = 1e12L, .above_low = true, .help = "the load resistance, or open: the singly terminated form",
+     .store = [](Options& o, V v) {
+         static const OptionRow row{.name = "--load-ohms", .kind = K::quantity, .what = "a resistance", .unit = "ohm",
+                                    .low = 0, .high = 1e12L, .above_low = true,
+                                    .takes = "a resistance {range}, or open"};
+         const std::optional<long double> r = v.text == "open" ? std::nullopt : std::optional(read_argument(row, v.text).number);
+         requirement(o, "--load-ohms", [&](auto& d) { d.load_ohms = r; });
+     }},
+    {.name = "--first", .argument = "shunt|series", .kind = K::word, .choices = "shunt|series",
+     .help = "a shunt capacitor next to the source (the fewest inductors) or a series inductor; by default "
+             "the form the ratio of the ends takes",
+     .store = [](Options& o, V v) {
+         requirement(o, "--first", [&](auto& d) {
+             d.first = v.choice == 0 ? synthesis::Form::shunt_first : synthesis::Form::series_first;
+         });
+     }},
 };
 
 const OptionRow* row_named(std::string_view name) {
     for (const OptionRow& row : table)
         if (row.name == name || (!row.also.empty() && row.also == name)) return &row;
     return nullptr;
+}
+
+std::string decibels_text(long double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6Lg", v);
+    return buf;
+}
+
+// The requirements, each checked against the others; the message names the option.
+void check_requirements(Options& o) {
+    const RequirementOptions& q = o.asked;
+    if (!q.response) {
+        if (!q.given.empty()) throw UsageError(std::string(q.given.front()).append(" goes with --response"));
+        return;
+    }
+    const synthesis::Response kind = *q.response;
+    const std::string name = synthesis::response_name(kind);
+    if (o.input) throw UsageError("--response designs a ladder itself and reads no session ('" + *o.input + "')");
+    synthesis::Requirements r;
+    r.response.response = kind;
+    if (kind == synthesis::Response::chebyshev) {
+        if (!q.ripple_db) throw UsageError("--response chebyshev needs --ripple, the pass band's ripple in dB");
+        r.response.ripple_db = *q.ripple_db;
+    } else if (q.ripple_db) {
+        throw UsageError("--ripple goes with --response chebyshev; a " + name + " response has none");
+    }
+    if (q.delay_s) {
+        if (kind != synthesis::Response::bessel) throw UsageError("--delay goes with --response bessel");
+        if (q.cutoff_hz) throw UsageError("--delay and --cutoff both set the Bessel's scale: give one");
+        r.response.delay_normalised = true;
+    }
+    r.order = q.order;
+
+    // The band: a low-pass edge, or a transform's edges.
+    if (q.centre_hz || q.bandwidth_hz) {
+        if (!q.centre_hz || !q.bandwidth_hz) throw UsageError("--centre and --bandwidth go together");
+        if (o.transform)
+            throw UsageError("--centre and --bandwidth give a band-pass: no --high-pass, --band-pass or --band-stop too");
+        // f2 - f1 = B and f1 f2 = F0^2.
+        const long double b = *q.bandwidth_hz, f0 = *q.centre_hz;
+        const long double f1 = (std::sqrt(b * b + 4 * f0 * f0) - b) / 2;
+        o.transform = TransformRequest{TransformKind::band_pass, f1, f1 + b, std::nullopt};
+    }
+    if (o.transform) {
+        if (q.cutoff_hz || q.delay_s)
+            throw UsageError(std::string(q.cutoff_hz ? "--cutoff" : "--delay") +
+                             ": the band's own edges set the scale of a high-pass, band-pass or band-stop");
+        r.band = Transform{o.transform->kind, 0, o.transform->f1_hz, o.transform->f2_hz};
+    } else if (q.cutoff_hz) {
+        r.cutoff_hz = *q.cutoff_hz;
+    } else if (q.delay_s) {
+        r.cutoff_hz = 1 / (2 * pi * *q.delay_s);
+    } else {
+        throw UsageError("--response needs --cutoff (or a band: --high-pass, --band-pass, --band-stop)");
+    }
+    if (q.stop_edges_hz.size() == 2 && !(o.transform && o.transform->kind != TransformKind::high_pass))
+        throw UsageError("--stop-edge takes two frequencies only for a band-pass or band-stop");
+    r.stop_edges_hz = q.stop_edges_hz;
+    r.stop_min_db = o.real.limits.stop_min_db;
+    if (!r.order && (r.stop_edges_hz.empty() || !r.stop_min_db))
+        throw UsageError("--order, or --stop-edge and --stop-min to find the least order, is needed");
+    if (r.stop_min_db && !r.response.delay_normalised) {
+        const long double edge = kind == synthesis::Response::chebyshev ? r.response.ripple_db : 10 * std::log10(2.0L);
+        if (*r.stop_min_db <= edge)
+            throw UsageError(std::string("--stop-min ")
+                                 .append(decibels_text(*r.stop_min_db))
+                                 .append(" dB is no more than the loss at the pass band's edge (")
+                                 .append(decibels_text(edge))
+                                 .append(" dB)"));
+    }
+
+    // The terminations.
+    if (q.ohms && (q.source_ohms || q.load_ohms))
+        throw UsageError("--ohms sets both ends: no --source-ohms or --load-ohms too");
+    if (!q.ohms && !q.source_ohms) throw UsageError("--response needs --ohms, or --source-ohms and --load-ohms");
+    if (!q.ohms && !q.load_ohms) throw UsageError("--source-ohms needs --load-ohms (a resistance, or open)");
+    r.source_ohms = q.ohms ? *q.ohms : *q.source_ohms;
+    r.load_ohms = q.ohms ? q.ohms : *q.load_ohms;
+    o.load_from_ohms = q.ohms.has_value();
+    r.first = q.first;
+    o.requirements = r;
 }
 
 // What the options ask of each other, once all are read.
@@ -335,6 +504,7 @@ void check_together(Options& o) {
             throw UsageError("--coupled goes with --band-pass");
         o.transform->coupled_l_h = o.coupled_l_h;
     }
+    check_requirements(o);
 }
 
 }  // namespace
@@ -430,6 +600,7 @@ void wrap(std::string& out, std::string lead, std::string_view text, std::size_t
 
 const char* const usage_head =
     "usage: laddersim [options] [FILE]\n"
+    "       laddersim --response NAME [requirements] [options]\n"
     "Read a saved session of cauerdsn, eqriplp or bwlp from FILE or standard input,\n"
     "rebuild every ladder report in it, and print what its response measures beside\n"
     "what the report claims.\n";

@@ -16,6 +16,7 @@
 #include "laddersim/ladder/tolerance.h"
 #include "laddersim/ladder/transform.h"
 #include "laddersim/output/plot.h"
+#include "laddersim/synthesis/design.h"
 
 namespace laddersim {
 
@@ -54,6 +55,18 @@ struct ViewOptions {
     std::optional<std::string> step_csv, smith;
 };
 
+// The options of design from requirements as given, checked against each other once all are
+// read and then made the Requirements.
+struct RequirementOptions {
+    std::optional<synthesis::Response> response;
+    std::optional<long double> ripple_db, cutoff_hz, delay_s, ohms, source_ohms, centre_hz, bandwidth_hz;
+    std::optional<std::optional<long double>> load_ohms;  // an empty inner value: open
+    std::optional<int> order;
+    std::vector<long double> stop_edges_hz;
+    std::optional<synthesis::Form> first;
+    std::vector<std::string_view> given;  // the options named, to refuse them without --response
+};
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -77,6 +90,11 @@ struct Options {
 
     // What to build from, and the views that stand on their own.
     ViewOptions views;
+    // A ladder designed from requirements (--response and what goes with it) instead of a
+    // session's reports. Its band form, if any, is `transform`; --stop-min is real.limits'.
+    RequirementOptions asked;
+    std::optional<synthesis::Requirements> requirements;
+    bool load_from_ohms = false;  // the load came with --ohms: its refusal names that option
 };
 
 struct UsageError : std::runtime_error {
@@ -94,6 +112,7 @@ enum class ArgumentKind {
     number,     // a plain number in the row's unit (dB), from low to high
     quantity,   // a number with an optional SI prefix and the row's unit: 10.7M, 470nH, 2.2kohm
     pair,       // two quantities F1,F2, the lower first
+    quantities, // one quantity, or two F1,F2 the lower first (upper 0 for one)
     quality,    // a Q, or Q@F for a Q given at frequency F
     tolerance,  // a percentage for every L and C, or one per kind: L=5%,C=2%
 };

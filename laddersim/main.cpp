@@ -15,6 +15,7 @@
 
 #include "laddersim/command_line.h"
 #include "laddersim/design_views.h"
+#include "laddersim/designed.h"
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/figures/transformed_design.h"
@@ -42,9 +43,11 @@ constexpr int bad_input = 2;      // and a file that cannot be written
 struct RunStops {};
 
 // One design of the session, numbered n from 1: its table and text to `out`, its files staged
-// in `files`. `name` is the input's, for the messages. Returns its status; throws RunStops.
+// in `files`. `name` is the input's, for the messages; `designed`, what a ladder designed from
+// requirements was designed as. Returns its status; throws RunStops.
 int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const std::string& name,
-                 laddersim::OutputFiles& files, std::ostream& out) {
+                 laddersim::OutputFiles& files, std::ostream& out,
+                 const laddersim::synthesis::Designed* designed = nullptr) {
     using namespace laddersim;
     const std::string series = o.series ? std::string(series_name(*o.series)) : "";
     const RealPartsOptions& real = o.real;
@@ -54,8 +57,7 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         try {
             d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
         } catch (const TransformError& e) {
-            std::cerr << "laddersim: design " << n << " (report at line " << d.report_line
-                      << "): " << e.what() << "\n";
+            std::cerr << "laddersim: design " << n << " (" << origin_text(d) << "): " << e.what() << "\n";
             throw RunStops{};
         }
     }
@@ -80,6 +82,7 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
     const std::vector<Figure> figures = measure_figures(d, r);
     int status = all_agree(figures) && negative_parts(d).empty() ? passes : does_not_pass;
     print_figure_table(out, d, n, figures);
+    if (designed) print_designed(out, *designed, d);
     const Requirement requirement = with_limits(requirement_of(d), real.limits);
     print_requirement(out, d, requirement);
     if (d.transform) print_transform_report(out, d);
@@ -148,6 +151,50 @@ std::optional<std::string> output_clash(const laddersim::Options& o, const std::
     return std::nullopt;
 }
 
+// A ladder designed from requirements, checked and written as a session's one design is.
+int design_from_requirements(const laddersim::Options& o) {
+    using namespace laddersim;
+    synthesis::Designed designed;
+    try {
+        designed = synthesis::design(*o.requirements);
+    } catch (const synthesis::RequirementError& e) {
+        using W = synthesis::RequirementError::Which;
+        const char* option = "--order";
+        switch (e.which) {
+        case W::order: option = "--order"; break;
+        case W::stop_edge: option = "--stop-edge"; break;
+        case W::stop_min: option = "--stop-min"; break;
+        case W::load: option = o.load_from_ohms ? "--ohms" : "--load-ohms"; break;
+        case W::form: option = "--first"; break;
+        }
+        std::cerr << "laddersim: " << option << ": " << e.what() << "\n";
+        return bad_input;
+    }
+    const std::string name = "the requirements";
+    if (const std::optional<std::string> clash = output_clash(o, "", name)) {
+        std::cerr << "laddersim: " << *clash << "\n";
+        return bad_input;
+    }
+    Design d = design_of(designed, *o.requirements);
+    OutputFiles files;
+    std::ostringstream out;
+    try {
+        const int status = check_design(o, d, 1, name, files, out, &designed);
+        std::cout << out.str();
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "laddersim: cannot write the table to standard output\n";
+            return bad_input;
+        }
+        files.commit(false);
+        return status;
+    } catch (const WriteError& e) {
+        std::cerr << "laddersim: cannot write " << e.what() << "\n";
+    } catch (const RunStops&) {
+    }
+    return bad_input;
+}
+
 int run(int argc, char** argv) {
     using namespace laddersim;
     Options o;
@@ -165,6 +212,8 @@ int run(int argc, char** argv) {
         std::cout << version_text;
         return passes;
     }
+
+    if (o.requirements) return design_from_requirements(o);
 
     const bool from_stdin = !o.input || *o.input == "-";
     // Without a file, a terminal on standard input means nobody is about to pipe a session

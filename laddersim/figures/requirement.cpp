@@ -56,6 +56,9 @@ Requirement requirement_of(const Design& d) {
     case Program::bwlp:
         r.ripple_max_db = 10 * std::log10(2.0L);
         break;
+    case Program::requirements:  // the ripple of a Chebyshev; the others' FC is 3.01 dB down
+        r.ripple_max_db = d.ripple_db ? d.ripple_db->value.v : 10 * std::log10(2.0L);
+        break;
     }
     const std::optional<Printed>& stop = d.stop_min_db ? d.stop_min_db : d.stop_edge_loss_db;
     r.stop_min_db = stop ? stop->value.v : 0;

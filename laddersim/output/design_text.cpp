@@ -70,6 +70,7 @@ std::string describe(const Design& d) {
     }
     std::string s = program_name(d.program);
     switch (d.program) {
+    case Program::requirements: s = d.designed + " "; break;
     case Program::cauerdsn: s += " elliptic "; break;
     case Program::eqriplp: s += " equal-ripple "; break;
     case Program::bwlp: s += " maximally flat "; break;

@@ -169,8 +169,7 @@ void write_branches(std::ostringstream& s, const Design& d, const Ladder& l, con
 // and losses.
 void write_heading(std::ostringstream& s, const Design& d, int number, const char* series_name,
                    const Losses& losses) {
-    s << "* lcladder laddersim: design " << number << " (report at line " << d.report_line
-      << "), " << describe(d) << "\n"
+    s << "* lcladder laddersim: design " << number << " (" << origin_text(d) << "), " << describe(d) << "\n"
       << "* " << bands_text(d, 10) << "\n";
     if (series_name) s << "* every inductor and capacitor rounded to the nearest " << series_name << " value\n";
     if (!losses.inductor.lossless()) s << quality_text(losses.inductor, "inductors");

@@ -98,7 +98,7 @@ void print_rows(std::ostream& out, const std::vector<std::vector<std::string>>& 
 void print_design_heading(std::ostream& out, const Design& d, int number) {
     out << "design " << number << ": " << describe(d) << "\n";
     // The terminations in the unit the table's load row takes: 1.2 kohm, not 1200 ohm.
-    out << "  report at line " << d.report_line << "; source " << engineering(d.ladder.source_r.v, "ohm", 7)
+    out << "  " << origin_text(d) << "; source " << engineering(d.ladder.source_r.v, "ohm", 7)
         << ", load " << (d.ladder.load_r ? engineering(d.ladder.load_r->v, "ohm", 7) : std::string("open")) << "\n";
     out << "  " << bands_text(d, frequency_digits) << "\n\n";
 }

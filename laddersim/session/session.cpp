@@ -17,8 +17,14 @@ const char* program_name(Program p) {
     case Program::cauerdsn: return "cauerdsn";
     case Program::eqriplp: return "eqriplp";
     case Program::bwlp: return "bwlp";
+    case Program::requirements: return "laddersim";
     }
     return "";
+}
+
+std::string origin_text(const Design& d) {
+    return d.program == Program::requirements ? "designed from requirements"
+                                              : "report at line " + std::to_string(d.report_line);
 }
 
 FrequencyUnit frequency_unit(const Design& d) {
@@ -28,7 +34,8 @@ FrequencyUnit frequency_unit(const Design& d) {
 }
 
 FrequencyUnit claimed_frequency_unit(const Design& d) {
-    if (d.transform) return frequency_unit(d);
+    // A transform carries its claims to the bands, and a designed ladder claims in its own unit.
+    if (d.transform || d.program == Program::requirements) return frequency_unit(d);
     return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 

@@ -14,7 +14,8 @@
 
 namespace laddersim {
 
-enum class Program { cauerdsn, eqriplp, bwlp };
+// The program that printed a report; `requirements` for a ladder laddersim designed itself.
+enum class Program { cauerdsn, eqriplp, bwlp, requirements };
 
 const char* program_name(Program p);
 
@@ -52,7 +53,14 @@ struct Design {
     std::optional<Transform> transform;
     bool coupled = false;  // the narrow-band coupled-resonator form, not the exact image
     std::optional<Ladder> lowpass;  // the report's own ladder, when `ladder` was made from it
+
+    // A ladder designed from requirements: its response as the heading names it, such as
+    // "Chebyshev 0.1 dB, order 7". Its claims are the requirements and what the response gives.
+    std::string designed;
 };
+
+// Where a design comes from, for headings: "report at line 17", or "designed from requirements".
+std::string origin_text(const Design& design);
 
 // The unit every line shows the design's frequencies in, by the engineering-units rule (see
 // ladder/units.h): the prefix that suits its pass-band edge, or for a transformed design its

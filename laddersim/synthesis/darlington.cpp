@@ -127,7 +127,8 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
                                      " dB less at DC than at its peak, so RL/RS must be at most " + text(below) +
                                      " or at least " + text(1 / below) + ", not " + text(r));
         }
-        p.flat_loss_db = static_cast<long double>(-10 * log10(t / h0));
+        // Zero, not a rounding below it, where the ends cost nothing.
+        p.flat_loss_db = std::max(0.0L, static_cast<long double>(-10 * log10(t / h0))) + 0.0L;
         const Form form = asked ? *asked : r > 1 ? Form::series_first : Form::shunt_first;
         p.form = form;
         std::vector<Complex> zeros = reflection_zeros(squared_magnitude(a.poles), t);
