@@ -457,5 +457,75 @@ TEST(Requirements, RefusalsNameTheRequirementAndWhatCanBeHad) {
     EXPECT_EQ(which(none).first, W::order);
 }
 
+// ---------------------------------------------------------------- the command line
+
+test::Run laddersim(const std::string& args, const std::string& in_dir = ".") {
+    return test::run("cd '" + in_dir + "' && '" LADDERSIM_PROGRAM "' " + args + " 2>&1 </dev/null");
+}
+
+TEST(DesignCommandLine, TheIssuesLinesDesignVerifiedLadders) {
+    test::TempDir dir;
+    const auto cheb = laddersim("--response chebyshev --ripple 0.1 --order 7 --cutoff 30M --ohms 50");
+    EXPECT_EQ(cheb.status, 0) << cheb.out;
+    EXPECT_NE(cheb.out.find("design 1: Chebyshev 0.1 dB, order 7 low-pass, 7 parts, equally terminated"), std::string::npos)
+        << cheb.out;
+    const auto bessel = laddersim("--response bessel --cutoff 1M --stop-edge 5M --stop-min 40 --ohms 50");
+    EXPECT_EQ(bessel.status, 0) << bessel.out;
+    EXPECT_NE(bessel.out.find("order 4, the least that gives 40 dB"), std::string::npos) << bessel.out;
+    EXPECT_NE(bessel.out.find("a margin of 1.921 dB"), std::string::npos) << bessel.out;
+    const auto band = laddersim("--response butterworth --band-pass 10.6M,10.8M --order 5 --source-ohms 200 "
+                                "--load-ohms 50 --first series --svg bp.svg",
+                                dir.path.string());
+    EXPECT_EQ(band.status, 0) << band.out;
+    EXPECT_NE(band.out.find("a series inductor next to the source; flat loss of the terminations 1.9382 dB"),
+              std::string::npos)
+        << band.out;
+    EXPECT_NE(band.out.find("parts from source to load"), std::string::npos) << band.out;
+    EXPECT_NE(test::read_file(dir.path / "bp.svg").find("<svg"), std::string::npos);
+}
+
+TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
+    struct Row {
+        const char* args;
+        const char* message;
+    };
+    const std::string cheb = "--response chebyshev --ripple 0.1 --cutoff 30M ";
+    for (const Row& row : {
+             Row{"--response cheby --order 3 --cutoff 1M --ohms 50", "--response takes butterworth"},
+             Row{"--response chebyshev --order 3 --cutoff 1M --ohms 50", "--response chebyshev needs --ripple"},
+             Row{"--response bessel --ripple 0.1 --order 3 --cutoff 1M --ohms 50", "--ripple goes with"},
+             Row{"--ripple 0.1", "--ripple goes with --response"},
+             Row{"--response bessel --order 31 --cutoff 1M --ohms 50", "--order takes a whole number from 1 to 30"},
+             Row{"--response bessel --cutoff 1M --ohms 50", "--order, or --stop-edge and --stop-min"},
+             Row{"--response bessel --order 3 --ohms 50", "--response needs --cutoff"},
+             Row{"--response bessel --order 3 --cutoff 1M --ohms -5", "--ohms takes a resistance"},
+             Row{"--response bessel --order 3 --cutoff 1M --ohms 0", "--ohms takes a resistance"},
+             Row{"--response bessel --order 3 --cutoff 1M --source-ohms 50", "--source-ohms needs --load-ohms"},
+             Row{"--response bessel --cutoff 1M --stop-edge 5M --stop-min 2 --ohms 50", "--stop-min 2 dB is no more"},
+             Row{"--response bessel --cutoff 1M --stop-edge 800k --stop-min 40 --ohms 50", "--stop-edge: lies inside"},
+             Row{"--response bessel --cutoff 1M --stop-edge 1.5M --stop-min 300 --ohms 50", "--stop-min: no order up to 30"},
+             Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --band-pass 1M,2M", "--cutoff: the band's own edges"},
+             Row{"--response bessel --order 3 --cutoff 1M --ohms 50 session.txt", "reads no session"},
+         }) {
+        SCOPED_TRACE(row.args);
+        const auto r = laddersim(row.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find(row.message), std::string::npos) << r.out;
+    }
+    // An even-order Chebyshev between equal ends, and the form that cannot have the ratio.
+    const auto equal = laddersim(cheb + "--order 4 --ohms 50");
+    EXPECT_EQ(equal.status, 2);
+    EXPECT_NE(equal.out.find("--ohms: the response passes 0.1 dB less at DC than at its peak, so RL/RS must be at "
+                             "most 0.73781 or at least 1.3554, not 1"),
+              std::string::npos)
+        << equal.out;
+    const auto form = laddersim(cheb + "--order 4 --source-ohms 50 --load-ohms 100 --first shunt");
+    EXPECT_EQ(form.status, 2);
+    EXPECT_NE(form.out.find("--first: order 4 of this response puts the load below the source"), std::string::npos)
+        << form.out;
+    // Without --first the ratio picks the form that works.
+    EXPECT_EQ(laddersim(cheb + "--order 4 --source-ohms 50 --load-ohms 100").status, 0);
+}
+
 }  // namespace
 }  // namespace laddersim
