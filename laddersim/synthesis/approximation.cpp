@@ -141,6 +141,7 @@ Approximation approximate(const AllPole& a) {
     if (n < 1 || n > max_order) throw std::invalid_argument("order out of range");
     const Real pi = pi_real();
     Approximation out;
+    out.of = a;
     switch (a.response) {
     case Response::butterworth:
         for (int k = 1; k <= n; ++k) {

@@ -37,6 +37,7 @@ struct AllPole {
 };
 
 struct Approximation {
+    AllPole of;                  // the response approximated
     std::vector<Complex> poles;  // in the left half plane, conjugate pairs, normalised
     // |H(0)|^2 against the peak of the pass band: below 1 for an even-order Chebyshev, whose
     // DC lies in a trough of its ripple.

@@ -64,6 +64,8 @@ std::vector<Complex> reflection_zeros(const Polynomial& d_squared, const Real& t
         zeros.emplace_back(0);
     }
     if (q.size() < 2) return zeros;
+    // Found roots: a response of this kind has its double zeros only where |S21| = 1, which
+    // the closed forms below take for the responses that have them.
     std::vector<Real> on_axis;
     for (const Complex& x : roots(q)) {
         if (x.real() > 0 && abs(x.imag()) <= abs(x) * Real(1e-20)) on_axis.push_back(x.real());
@@ -76,6 +78,36 @@ std::vector<Complex> reflection_zeros(const Polynomial& d_squared, const Real& t
         zeros.emplace_back(0, -w);
     }
     if (on_axis.size() % 2) throw std::logic_error("a single reflection zero on the axis");
+    return zeros;
+}
+
+// The same zeros in closed form, where the response has one. 1 - |S21|^2 has the response's
+// own shape with 1 - G in place of 1, G = T / h0 the pass band's peak transfer: a Butterworth's
+// zeros lie on a circle of radius (1 - G)^(1/2n), a Chebyshev's on the ellipse of its poles with
+// sqrt(1 - G) / eps in place of 1 / eps (the classical closed form between unequal ends).
+std::optional<std::vector<Complex>> closed_form_zeros(const Approximation& a, const Real& peak_transfer) {
+    const int n = a.of.order;
+    const Real pi = pi_real(), rest = 1 - peak_transfer > 0 ? 1 - peak_transfer : Real(0);
+    std::vector<Complex> zeros;
+    if (a.of.response == Response::butterworth) {
+        const Real radius = rest == 0 ? Real(0) : pow(rest, Real(1) / (2 * n));
+        for (int k = 1; k <= n; ++k) {
+            const Real theta = pi * (2 * k + n - 1) / (2 * n);
+            zeros.emplace_back(radius * cos(theta), radius * sin(theta));
+        }
+    } else if (a.of.response == Response::chebyshev) {
+        const Real eps = sqrt(pow(Real(10), Real(a.of.ripple_db) / 10) - 1);
+        const Real v = asinh(sqrt(rest) / eps) / n;
+        for (int k = 1; k <= n; ++k) {
+            const Real theta = pi * (2 * k - 1) / (2 * n);
+            zeros.emplace_back(-sinh(v) * sin(theta), cosh(v) * cos(theta));
+        }
+    } else {
+        return std::nullopt;
+    }
+    // cos(pi/2) is a rounding, not a frequency: the zero it gives lies on the real axis.
+    for (Complex& z : zeros)
+        if (abs(z.imag()) < Real(1e-90)) z = Complex(z.real(), 0);
     return zeros;
 }
 
@@ -131,7 +163,9 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
         p.flat_loss_db = std::max(0.0L, static_cast<long double>(-10 * log10(t / h0))) + 0.0L;
         const Form form = asked ? *asked : r > 1 ? Form::series_first : Form::shunt_first;
         p.form = form;
-        std::vector<Complex> zeros = reflection_zeros(squared_magnitude(a.poles), t);
+        std::vector<Complex> zeros;
+        if (auto closed = closed_form_zeros(a, t / h0)) zeros = std::move(*closed);
+        else zeros = reflection_zeros(squared_magnitude(a.poles), t);
         // N(0) / D(0) is the reflection at DC, (r - 1) / (r + 1) seen into a series inductor and
         // the opposite seen into a shunt capacitor. Zeros all on the left give it the sign of a
         // load above the source with a series inductor first; the other side takes one real zero

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <boost/math/constants/constants.hpp>
+#include <boost/math/tools/roots.hpp>
 #include <boost/multiprecision/eigen.hpp>
 #include <unsupported/Eigen/Polynomials>
 
@@ -29,15 +30,65 @@ Complex value_at(const Polynomial& p, const Complex& x) {
     return v;
 }
 
+namespace {
+
+// The companion matrix's eigenvalues, in whatever arithmetic T is.
+template <class T>
+std::vector<std::complex<T>> companion_roots(const Polynomial& p) {
+    Eigen::Matrix<T, Eigen::Dynamic, 1> c(static_cast<Eigen::Index>(p.size()));
+    for (std::size_t i = 0; i < p.size(); ++i) c[static_cast<Eigen::Index>(i)] = static_cast<T>(p[i]);
+    const Eigen::PolynomialSolver<T, Eigen::Dynamic> solver(c);
+    std::vector<std::complex<T>> r;
+    for (Eigen::Index i = 0; i < solver.roots().size(); ++i) r.push_back(solver.roots()[i]);
+    return r;
+}
+
+// How far the monic polynomial of these roots lies from p, against p's largest coefficient.
+Real mismatch(const Polynomial& p, const std::vector<Complex>& roots) {
+    std::vector<Complex> q{Complex(1)};
+    for (const Complex& z : roots) {
+        q.push_back(Complex(0));
+        for (std::size_t i = q.size() - 1; i > 0; --i) q[i] = q[i - 1] - z * q[i];
+        q[0] = -z * q[0];
+    }
+    Real largest = 0, off = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        largest = std::max(largest, abs(p[i] / p.back()));
+        off = std::max(off, abs(q[i] - p[i] / p.back()));
+    }
+    return off / largest;
+}
+
+}  // namespace
+
 std::vector<Complex> roots(const Polynomial& p) {
     if (p.size() < 2 || p.back() == 0) throw std::logic_error("roots: no leading coefficient");
     if (p.size() == 2) return {Complex(-p[0] / p[1])};
-    Eigen::Matrix<Real, Eigen::Dynamic, 1> c(static_cast<Eigen::Index>(p.size()));
-    for (std::size_t i = 0; i < p.size(); ++i) c[static_cast<Eigen::Index>(i)] = p[i];
-    const Eigen::PolynomialSolver<Real, Eigen::Dynamic> solver(c);
-    std::vector<Complex> r;
-    for (Eigen::Index i = 0; i < solver.roots().size(); ++i) r.push_back(solver.roots()[i]);
-    return r;
+    // The companion matrix in long double, each root then refined by Newton's method in the full
+    // precision (Boost.Math's complex Newton), is some ten times faster than the companion matrix
+    // in the full precision. Refinement can take two close roots to one, and creeps towards a
+    // multiple root: then the monic polynomial of the roots is not p, and the full-precision
+    // companion matrix decides.
+    auto value_and_slope = [&](const Complex& z) {
+        Complex v(0), d(0);
+        for (auto c = p.rbegin(); c != p.rend(); ++c) {
+            d = d * z + v;
+            v = v * z + *c;
+        }
+        return std::make_pair(v, d);
+    };
+    std::vector<Complex> out;
+    for (const std::complex<long double>& z : companion_roots<long double>(p)) {
+        // From long double's 19 digits a simple root takes three steps to a hundred; two more
+        // are the solver's own test that the steps have stopped moving, which rounding in the
+        // polynomial's value may never pass: its residue is checked below instead.
+        const Complex r = boost::math::tools::complex_newton(value_and_slope, Complex(z.real(), z.imag()), 5);
+        if (!isfinite(r.real()) || !isfinite(r.imag())) break;
+        // Eigen gives a real root exactly real: it stays so.
+        out.push_back(z.imag() == 0 ? Complex(r.real(), 0) : r);
+    }
+    if (out.size() == p.size() - 1 && mismatch(p, out) < Real(1e-60)) return out;
+    return companion_roots<Real>(p);
 }
 
 namespace {
