@@ -75,7 +75,7 @@ void print_designed(std::ostream& out, const synthesis::Designed& s, const Desig
         out << ", " << format_number(a.ripple_db, 6) << " dB ripple to the low-pass edge " << f(s.lowpass_cutoff_hz);
     else
         out << ", 3.01 dB down at the low-pass edge " << f(s.half_power_hz);
-    if (a.delay_normalised) out << ", " << format_number(s.dc_delay_s, 6) << " s of delay at DC";
+    if (a.delay_normalised) out << "\n  delay-normalised: " << format_number(s.dc_delay_s, 6) << " s of group delay at DC";
     out << "\n  order " << a.order;
     if (s.order_found && s.stop_loss_db && s.lowpass_stop_edge_hz && d.stop_min_db)
         out << ", the least that gives " << d.stop_min_db->text << " dB at the stop edge (" << f(*s.lowpass_stop_edge_hz)

@@ -1,5 +1,6 @@
 #include "laddersim/synthesis/approximation.h"
 
+#include <complex>
 #include <limits>
 #include <stdexcept>
 
@@ -60,26 +61,35 @@ Real bessel_inverse_power(const Polynomial& b, const Real& w) {
     return norm(value_at(b, Complex(0, w))) / (b[0] * b[0]);
 }
 
+// The scales below are found in long double: they only place the 3.01 dB point, to 1e-19, and
+// the poles and the defining function take the same value, so that they agree to every digit.
+// A search in a hundred digits cost more than the rest of the design.
+std::uintmax_t search_steps = 200;
+
 // The 3.01 dB frequency of the delay-normalised Bessel response.
 Real bessel_half_power(const Polynomial& b, int n) {
-    auto f = [&](const Real& w) { return bessel_inverse_power(b, w) - 2; };
-    boost::math::tools::eps_tolerance<Real> tol(std::numeric_limits<Real>::digits - 8);
-    std::uintmax_t iterations = 200;
-    const auto [lo, hi] = boost::math::tools::toms748_solve(f, Real(0.5), Real(2 * n + 2), tol, iterations);
-    return (lo + hi) / 2;
+    std::vector<long double> c;
+    for (const Real& x : b) c.push_back(static_cast<long double>(x));
+    auto f = [&](long double w) {
+        std::complex<long double> v(0);
+        for (auto k = c.rbegin(); k != c.rend(); ++k) v = v * std::complex<long double>(0, w) + *k;
+        return std::norm(v) / (c[0] * c[0]) - 2;
+    };
+    std::uintmax_t steps = search_steps;
+    const auto [lo, hi] = boost::math::tools::toms748_solve(f, 0.5L, 2.0L * n + 2, boost::math::tools::eps_tolerance<long double>(), steps);
+    return Real((lo + hi) / 2);
 }
 
 // The Gaussian's a: sum a^k / k! = 2 at w = 1, for 3.01 dB there.
 Real gaussian_scale(int n) {
-    auto f = [&](const Real& a) {
-        Real term = 1, sum = 1;
+    auto f = [&](long double a) {
+        long double term = 1, sum = 1;
         for (int k = 1; k <= n; ++k) sum += term *= a / k;
         return sum - 2;
     };
-    boost::math::tools::eps_tolerance<Real> tol(std::numeric_limits<Real>::digits - 8);
-    std::uintmax_t iterations = 200;
-    const auto [lo, hi] = boost::math::tools::toms748_solve(f, Real(0.5), Real(1.0001), tol, iterations);
-    return (lo + hi) / 2;
+    std::uintmax_t steps = search_steps;
+    const auto [lo, hi] = boost::math::tools::toms748_solve(f, 0.5L, 1.0001L, boost::math::tools::eps_tolerance<long double>(), steps);
+    return Real((lo + hi) / 2);
 }
 
 Polynomial gaussian_inverse_power(int n) {

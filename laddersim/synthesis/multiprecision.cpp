@@ -64,9 +64,10 @@ Real mismatch(const Polynomial& p, const std::vector<Complex>& roots) {
 std::vector<Complex> roots(const Polynomial& p) {
     if (p.size() < 2 || p.back() == 0) throw std::logic_error("roots: no leading coefficient");
     if (p.size() == 2) return {Complex(-p[0] / p[1])};
-    // The companion matrix in long double, each root then refined by Newton's method in the full
+    // The companion matrix in double, each root then refined by Newton's method in the full
     // precision (Boost.Math's complex Newton), is some ten times faster than the companion matrix
-    // in the full precision. Refinement can take two close roots to one, and creeps towards a
+    // in the full precision. (Eigen's solver takes twenty times as long in long double as in
+    // double, for three more digits that one Newton step gives.) Refinement can take two close roots to one, and creeps towards a
     // multiple root: then the monic polynomial of the roots is not p, and the full-precision
     // companion matrix decides.
     auto value_and_slope = [&](const Complex& z) {
@@ -78,9 +79,9 @@ std::vector<Complex> roots(const Polynomial& p) {
         return std::make_pair(v, d);
     };
     std::vector<Complex> out;
-    for (const std::complex<long double>& z : companion_roots<long double>(p)) {
-        // From long double's 19 digits a simple root takes three steps to a hundred; two more
-        // are the solver's own test that the steps have stopped moving, which rounding in the
+    for (const std::complex<double>& z : companion_roots<double>(p)) {
+        // From double's 16 digits a simple root takes three steps to a hundred; more are the
+        // solver's own test that the steps have stopped moving, which rounding in the
         // polynomial's value may never pass: its residue is checked below instead.
         const Complex r = boost::math::tools::complex_newton(value_and_slope, Complex(z.real(), z.imag()), 5);
         if (!isfinite(r.real()) || !isfinite(r.imag())) break;
