@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/output/design_text.h"
 
 namespace laddersim {
@@ -67,15 +68,15 @@ Design design_of(const synthesis::Designed& s, const synthesis::Requirements& r)
 }
 
 void print_designed(std::ostream& out, const synthesis::Designed& s, const Design& d) {
-    const FrequencyUnit unit = frequency_unit(d);
-    auto f = [&](long double hz) { return format_number(hz * unit.per_hz, 7) + " " + unit.name; };
+    // The low-pass's own frequencies, which a band form's unit would show as fractions.
+    auto f = [](long double hz) { return engineering(hz, "Hz", 7); };
     const synthesis::AllPole& a = s.response;
     out << "\n  designed: " << synthesis::response_name(a.response);
     if (a.response == synthesis::Response::chebyshev)
         out << ", " << format_number(a.ripple_db, 6) << " dB ripple to the low-pass edge " << f(s.lowpass_cutoff_hz);
     else
         out << ", 3.01 dB down at the low-pass edge " << f(s.half_power_hz);
-    if (a.delay_normalised) out << "\n  delay-normalised: " << format_number(s.dc_delay_s, 6) << " s of group delay at DC";
+    if (a.delay_normalised) out << "\n  delay-normalised: " << engineering(s.dc_delay_s, "s", 6) << " of group delay at DC";
     out << "\n  order " << a.order;
     if (s.order_found && s.stop_loss_db && s.lowpass_stop_edge_hz && d.stop_min_db)
         out << ", the least that gives " << d.stop_min_db->text << " dB at the stop edge (" << f(*s.lowpass_stop_edge_hz)
