@@ -409,12 +409,6 @@ const OptionRow* row_named(std::string_view name) {
     return nullptr;
 }
 
-std::string decibels_text(long double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6Lg", v);
-    return buf;
-}
-
 // The requirements, each checked against the others; the message names the option.
 void check_requirements(Options& o) {
     const RequirementOptions& q = o.asked;
@@ -472,9 +466,9 @@ void check_requirements(Options& o) {
         const long double edge = kind == synthesis::Response::chebyshev ? r.response.ripple_db : 10 * std::log10(2.0L);
         if (*r.stop_min_db <= edge)
             throw UsageError(std::string("--stop-min ")
-                                 .append(decibels_text(*r.stop_min_db))
+                                 .append(format_number(*r.stop_min_db, 6))
                                  .append(" dB is no more than the loss at the pass band's edge (")
-                                 .append(decibels_text(edge))
+                                 .append(format_number(edge, 6))
                                  .append(" dB)"));
     }
 

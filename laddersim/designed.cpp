@@ -13,10 +13,8 @@ namespace {
 // A figure the response gives, worked out to eight significant digits: its step is the last.
 // The text is in the unit the table shows the figure in (`per` of it to the SI unit).
 Printed worked_out(long double v, long double per = 1) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.8Lg", v * per);
     const long double step = v == 0 ? 0 : std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 7);
-    return Printed{{v, step}, text, 0};
+    return Printed{{v, step}, format_number(v * per, 8), 0};
 }
 
 std::string response_text(const synthesis::AllPole& a) {

@@ -4,17 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "laddersim/ladder/units.h"
 #include "laddersim/synthesis/multiprecision.h"
 
 namespace laddersim::synthesis {
 
 namespace {
-
-std::string text(long double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.5Lg", v);
-    return buf;
-}
 
 const char* form_text(Form f) { return f == Form::shunt_first ? "a shunt capacitor" : "a series inductor"; }
 
@@ -155,9 +150,9 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
         if (t > h0) {
             const long double below = largest_ratio_below_one(a);
             throw SynthesisError(SynthesisError::Cause::ratio,
-                                 "the response passes " + text(static_cast<long double>(10 * log10(1 / h0))) +
-                                     " dB less at DC than at its peak, so RL/RS must be at most " + text(below) +
-                                     " or at least " + text(1 / below) + ", not " + text(r));
+                                 "the response passes " + format_number(static_cast<long double>(10 * log10(1 / h0)), 5) +
+                                     " dB less at DC than at its peak, so RL/RS must be at most " + format_number(below, 5) +
+                                     " or at least " + format_number(1 / below, 5) + ", not " + format_number(r, 5));
         }
         // Zero, not a rounding below it, where the ends cost nothing.
         p.flat_loss_db = std::max(0.0L, static_cast<long double>(-10 * log10(t / h0))) + 0.0L;
@@ -181,7 +176,7 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
                 throw SynthesisError(SynthesisError::Cause::form,
                                      "order " + std::to_string(n) + " of this response puts the load " +
                                          (form == Form::shunt_first ? "below" : "above") + " the source when " +
-                                         form_text(form) + " comes first, and RL/RS is " + text(r));
+                                         form_text(form) + " comes first, and RL/RS is " + format_number(r, 5));
             *real = -*real;
         }
         const Polynomial nr = from_roots(zeros);

@@ -5,15 +5,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "laddersim/ladder/units.h"
+
 namespace laddersim::synthesis {
 
 namespace {
-
-std::string text(long double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6Lg", v);
-    return buf;
-}
 
 // The frequency, normalised, at which the response is 3.01 dB down: 1 but for the
 // delay-normalised Bessel, found from its defining function.
@@ -89,9 +85,9 @@ Designed design(const Requirements& r) {
             AllPole a = d.response;
             a.order = max_order;
             throw RequirementError(W::stop_min, "no order up to " + std::to_string(max_order) + " gives " +
-                                                    text(*r.stop_min_db) + " dB at the stop edge (order " +
+                                                    format_number(*r.stop_min_db, 6) + " dB at the stop edge (order " +
                                                     std::to_string(max_order) + " gives " +
-                                                    text(loss_db(a, w)) + " dB)");
+                                                    format_number(loss_db(a, w), 6) + " dB)");
         }
         d.response.order = n;
         d.order_found = true;
