@@ -114,7 +114,7 @@ Paired paired(const std::vector<Complex>& roots) {
         }
         std::size_t partner = roots.size();
         for (std::size_t j = i + 1; j < roots.size(); ++j)
-            if (!used[j] && (partner == roots.size() || abs(roots[j] - conj(z)) < abs(roots[partner] - conj(z))))
+            if (!used[j] && (partner == roots.size() || norm(roots[j] - conj(z)) < norm(roots[partner] - conj(z))))
                 partner = j;
         if (partner == roots.size()) throw std::logic_error("a complex root without its conjugate");
         used[partner] = true;
