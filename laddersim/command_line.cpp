@@ -121,7 +121,8 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
     OptionValue v;
     v.text = text;
     switch (row.kind) {
-    case ArgumentKind::none: break;
+    case ArgumentKind::none:
+    case ArgumentKind::text: break;
     case ArgumentKind::file:
         if (text.empty()) throw UsageError(std::string(row.name) + " needs a file name");
         break;
@@ -384,7 +385,7 @@ const OptionRow table[] = {
      .low = 0, .high = 1e12L, .above_low = true, .help = "the source resistance",
      .store = [](Options& o, V v) { requirement(o, "--source-ohms", [&](auto& d) { d.source_ohms = v.number; }); }},
     // A resistance or the word open: read here, as no kind of argument is both.
-    {.name = "--load-ohms", .argument = "R|open", .kind = K::file, .what = "a resistance", .unit = "ohm", .low = 0,
+    {.name = "--load-ohms", .argument = "R|open", .kind = K::text, .what = "a resistance", .unit = "ohm", .low = 0,
      .high = 1e12L, .above_low = true, .help = "the load resistance, or open: the singly terminated form",
      .store = [](Options& o, V v) {
          static const OptionRow row{.name = "--load-ohms", .kind = K::quantity, .what = "a resistance", .unit = "ohm",

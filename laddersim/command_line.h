@@ -113,6 +113,7 @@ enum class ArgumentKind {
     quantity,   // a number with an optional SI prefix and the row's unit: 10.7M, 470nH, 2.2kohm
     pair,       // two quantities F1,F2, the lower first
     quantities, // one quantity, or two F1,F2 the lower first (upper 0 for one)
+    text,       // any text, which the row's store reads: a resistance or the word open
     quality,    // a Q, or Q@F for a Q given at frequency F
     tolerance,  // a percentage for every L and C, or one per kind: L=5%,C=2%
 };
