@@ -420,6 +420,7 @@ void check_requirements(Options& o) {
     const synthesis::Response kind = *q.response;
     const std::string name = synthesis::response_name(kind);
     if (o.input) throw UsageError("--response designs a ladder itself and reads no session ('" + *o.input + "')");
+    if (o.design) throw UsageError("--design takes one report of a session; --response designs the one ladder");
     synthesis::Requirements r;
     r.response.response = kind;
     if (kind == synthesis::Response::chebyshev) {

@@ -510,6 +510,7 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
              Row{"--response bessel --cutoff 1M --stop-edge 1.5M --stop-min 300 --ohms 50", "--stop-min: no order up to 30"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --band-pass 1M,2M", "--cutoff: the band's own edges"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 session.txt", "reads no session"},
+             Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --design 2", "--design takes one report"},
          }) {
         SCOPED_TRACE(row.args);
         const auto r = laddersim(row.args);
