@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/figures/band_search.h"
 
 namespace laddersim {
 
 namespace {
 
 // From `outside` towards `inside` on a log scale, the first sample at or below the level,
-// then bisection between it and the sample before it.
+// then the crossing between it and the sample before it.
 long double edge(const Response& l, long double inside, long double outside, long double level) {
     constexpr int samples = 400;
     const long double ratio = std::log(inside / outside);
@@ -18,12 +19,8 @@ long double edge(const Response& l, long double inside, long double outside, lon
         const long double f = outside * std::exp(ratio * k / samples);
         if (l.loss_db(f) <= level) {
             if (k == 0) return outside;
-            long double in = f, out = before;
-            for (int i = 0; i < 64; ++i) {
-                const long double mid = std::sqrt(in * out);
-                (l.loss_db(mid) <= level ? in : out) = mid;
-            }
-            return std::sqrt(in * out);
+            auto loss = [&](long double x) { return l.loss_db(std::exp(x)); };
+            return std::exp(crossing(loss, level, std::log(f), std::log(before)));
         }
         before = f;
     }

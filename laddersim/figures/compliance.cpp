@@ -1,5 +1,7 @@
 #include "laddersim/figures/compliance.h"
 
+#include "laddersim/figures/band_search.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,45 +29,8 @@ long double pass_frequency(const Band& b, long double t) {
     return f0 * (x + std::sqrt(x * x + 4)) / 2;
 }
 
-struct Extremum {
-    long double x, value;
-};
-
-// An extremum of f near the sample b, between its neighbours a and c, by successive parabolas
-// through the three best points. A smooth extremum is a parabola to within the cube of the
-// bracket: a few steps take its value to the last digits that matter; a corner (a zero
-// that a trial moved into the band) keeps the best point found, never leaving the bracket.
-template <class F>
-Extremum refine(F f, long double a, long double fa, long double b, long double fb, long double c,
-                long double fc, bool maximum) {
-    const long double sign = maximum ? -1.0L : 1.0L;
-    fa *= sign;
-    fb *= sign;
-    fc *= sign;
-    for (int i = 0; i < 6; ++i) {
-        const long double p = (b - a) * (fb - fc), q = (b - c) * (fb - fa);
-        const long double den = 2 * (p - q);
-        if (den == 0) break;
-        const long double x = b - ((b - a) * p - (b - c) * q) / den;
-        // A step of a millionth of the bracket moves the value by a part in 1e12 of the
-        // curvature: nothing a figure shows.
-        if (!(x > a && x < c) || std::fabs(x - b) <= 1e-6L * (c - a)) break;
-        const long double fx = sign * f(x);
-        if (fx < fb) {
-            (x < b ? c : a) = b;
-            (x < b ? fc : fa) = fb;
-            b = x;
-            fb = fx;
-        } else {
-            (x < b ? a : c) = x;
-            (x < b ? fa : fc) = fx;
-        }
-    }
-    return {b, sign * fb};
-}
-
 // The samples no neighbour exceeds (maximum) or undercuts, the ends counted.
-std::vector<std::size_t> local_extrema(const std::vector<long double>& ys, bool maximum) {
+std::vector<std::size_t> sampled_extrema(const std::vector<long double>& ys, bool maximum) {
     const long double sign = maximum ? 1.0L : -1.0L;
     std::vector<std::size_t> local;
     for (std::size_t k = 0; k < ys.size(); ++k) {
@@ -74,28 +39,6 @@ std::vector<std::size_t> local_extrema(const std::vector<long double>& ys, bool 
         if (left && right) local.push_back(k);
     }
     return local;
-}
-
-// The extremum of f over samples at xs: the few most extreme local extrema among the
-// samples are refined. Equal-ripple peaks sample alike, so the true extreme one lies among
-// the best few, or differs from them by less than the search resolves.
-template <class F>
-Extremum extremum(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
-                  bool maximum) {
-    const long double sign = maximum ? 1.0L : -1.0L;
-    std::vector<std::size_t> local = local_extrema(ys, maximum);
-    constexpr std::size_t refined = 3;
-    const std::size_t keep = std::min(refined, local.size());
-    std::partial_sort(local.begin(), local.begin() + static_cast<std::ptrdiff_t>(keep), local.end(),
-                      [&](std::size_t a, std::size_t b) { return sign * ys[a] > sign * ys[b]; });
-    Extremum best{xs[local[0]], ys[local[0]]};
-    for (std::size_t n = 0; n < keep; ++n) {
-        // An extremum at an end of the samples is refined between the last three.
-        const std::size_t k = std::clamp<std::size_t>(local[n], 1, xs.size() - 2);
-        const Extremum e = refine(f, xs[k - 1], ys[k - 1], xs[k], ys[k], xs[k + 1], ys[k + 1], maximum);
-        if (sign * e.value > sign * best.value) best = e;
-    }
-    return best;
 }
 
 struct PassExtremes {
@@ -142,7 +85,8 @@ PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>
         ts.push_back(t_of(k));
         vs.push_back(at(k));
     }
-    return {extremum(loss, ts, vs, true).value, extremum(loss, ts, vs, false).value};
+    return {best_of(local_extrema(loss, ts, vs, true), true).value,
+            best_of(local_extrema(loss, ts, vs, false), false).value};
 }
 
 // The least loss over a stop band, between the resonances that split it.
@@ -155,26 +99,12 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     // DC or at infinity; two decades take in that dip.
     if (b.lo_hz <= 0) b.lo_hz = (inside.empty() ? b.hi_hz : inside.front()) / 100;
     if (std::isinf(b.hi_hz)) b.hi_hz = (inside.empty() ? b.lo_hz : inside.back()) * 100;
-    std::vector<long double> edges{std::log(b.lo_hz)};
-    for (long double z : inside) edges.push_back(std::log(z));
-    edges.push_back(std::log(b.hi_hz));
-
-    auto loss = [&](long double x) { return bounded_loss_db(r, std::exp(x)); };
-    constexpr int per_piece = 8;
-    std::vector<long double> xs, ys;
-    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        // Evenly in log f: each sample a constant ratio above the one before.
-        const long double step = std::exp((edges[k + 1] - edges[k]) / per_piece);
-        long double f = std::exp(edges[k]);
-        for (int i = 0; i <= per_piece; ++i, f *= step) {
-            if (i == 0 && k != 0) continue;
-            xs.push_back(edges[k] + (edges[k + 1] - edges[k]) * i / per_piece);
-            ys.push_back(bounded_loss_db(r, f));
-        }
-    }
-    // The band's own edges count as they are: the search must not step outside the band.
-    Extremum e = extremum(loss, xs, ys, false);
-    return std::min({e.value, ys.front(), ys.back()});
+    std::vector<long double> splits{std::log(b.lo_hz)};
+    for (long double z : inside) splits.push_back(std::log(z));
+    splits.push_back(std::log(b.hi_hz));
+    // Evenly in log f between the resonances; the band's own edges count as they are.
+    return best_of(dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); }, splits), false)
+        .value;
 }
 
 // The resonances of the LC pairs in a network: an L and a C joined in series or in parallel.
@@ -220,8 +150,8 @@ void seed_pass_bands(Search& search, const Response& nominal, const Requirement&
         std::vector<long double> ys;
         for (long double f : search.pass_hz[b]) ys.push_back(bounded_loss_db(nominal, f));
         std::vector<PassSeed> seeds;
-        for (std::size_t k : local_extrema(ys, true)) seeds.push_back({k, true});
-        for (std::size_t k : local_extrema(ys, false)) seeds.push_back({k, false});
+        for (std::size_t k : sampled_extrema(ys, true)) seeds.push_back({k, true});
+        for (std::size_t k : sampled_extrema(ys, false)) seeds.push_back({k, false});
         std::sort(seeds.begin(), seeds.end(), [](const PassSeed& x, const PassSeed& y) { return x.at < y.at; });
         search.pass_seeds.push_back(std::move(seeds));
     }

@@ -1,5 +1,7 @@
 #include "laddersim/figures/dissipation.h"
 
+#include "laddersim/figures/band_search.h"
+
 #include <cmath>
 #include <limits>
 
@@ -28,12 +30,8 @@ long double edge_3db(const Response& r, long double centre, long double edge, lo
     }
     if (inside < 0) return from;
     if (inside == n) return to;
-    long double a = f_at(inside), b = f_at(inside + 1);
-    for (int i = 0; i < 64; ++i) {
-        const long double mid = std::sqrt(a * b);
-        (bounded_loss_db(r, mid) <= level ? a : b) = mid;
-    }
-    return std::sqrt(a * b);
+    auto loss = [&](long double x) { return bounded_loss_db(r, std::exp(x)); };
+    return std::exp(crossing(loss, level, std::log(f_at(inside)), std::log(f_at(inside + 1))));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "laddersim/figures/measure.h"
 
+#include "laddersim/figures/band_search.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,11 +31,9 @@ long double view(const Bands& b, long double f) {
     return b.high_pass ? 1.0L / f : f;
 }
 
-// How finely an extremum is refined, relative to the size of its abscissa. A smooth extremum
-// needs little: its value errs by the square of the width. A transmission zero is located by
-// the minimum of |H|^2, smooth too, to the last digits.
-constexpr long double smooth = 1e-10L, corner = 1e-13L;
-constexpr int most_steps = 100;
+// How finely a transmission zero is located, relative to the size of its abscissa: by the
+// minimum of |H|^2, smooth there, to the last digits.
+constexpr long double corner = 1e-13L;
 
 // |H|^2 at or below this (a loss of 240 dB) is a transmission zero, not just a deep notch.
 constexpr long double zero_gain = 1e-24L;
@@ -44,64 +44,7 @@ constexpr long double zero_gain = 1e-24L;
 // zero with a slope of |H| of 1e-6 or more per unit of the log of the frequency.
 constexpr long double near_zero = 1e-9L, unmoved_gain = 1e-32L;
 
-struct Point {
-    long double x, value;
-};
-
-// Brent's minimisation on [a, b]: parabolic steps where they make progress, golden-section
-// steps where they do not, at most most_steps evaluations.
-template <class F>
-Point brent_minimum(F f, long double a, long double b, long double tol) {
-    constexpr long double golden = 0.3819660112501051517954131656343619L;
-    const long double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(b - a)});
-    const long double tol1 = tol * (scale > 0 ? scale : 1.0L), tol2 = 2 * tol1;
-    long double x = a + golden * (b - a), w = x, v = x;
-    long double fx = f(x), fw = fx, fv = fx;
-    long double d = 0, e = 0;
-    for (int i = 0; i < most_steps; ++i) {
-        const long double m = (a + b) / 2;
-        if (std::fabs(x - m) <= tol2 - (b - a) / 2) break;
-        bool parabolic = false;
-        if (std::fabs(e) > tol1) {
-            const long double r = (x - w) * (fx - fv);
-            long double q = (x - v) * (fx - fw);
-            long double p = (x - v) * q - (x - w) * r;
-            q = 2 * (q - r);
-            if (q > 0) p = -p;
-            q = std::fabs(q);
-            const long double last = e;
-            if (std::isfinite(p) && std::isfinite(q) && q != 0 && std::fabs(p) < std::fabs(q * last / 2) &&
-                p > q * (a - x) && p < q * (b - x)) {
-                e = d;
-                d = p / q;
-                const long double u = x + d;
-                if (u - a < tol2 || b - u < tol2) d = m > x ? tol1 : -tol1;
-                parabolic = true;
-            }
-        }
-        if (!parabolic) {
-            e = x >= m ? a - x : b - x;
-            d = golden * e;
-        }
-        const long double u = std::fabs(d) >= tol1 ? x + d : x + (d > 0 ? tol1 : -tol1);
-        const long double fu = f(u);
-        if (fu <= fx) {
-            (u >= x ? a : b) = x;
-            v = w; fv = fw;
-            w = x; fw = fx;
-            x = u; fx = fu;
-        } else {
-            (u < x ? a : b) = u;
-            if (fu <= fw || w == x) {
-                v = w; fv = fw;
-                w = u; fw = fu;
-            } else if (fu <= fv || v == x || v == w) {
-                v = u; fv = fu;
-            }
-        }
-    }
-    return {x, fx};
-}
+using numerics::Point;
 
 // Near a zero |H|^2 is a parabola in the log of the frequency: the vertex of the one through
 // three close points lands near the zero, and each vertex from there gains as many digits
@@ -124,77 +67,20 @@ std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, lon
     return Point{x, value_wanted ? gain(x) : 0};
 }
 
-// Samples of a function and the refined extremum near every local extremum among them. The
-// samples count as candidates too: an extremum may lie at the end of its bracket.
-template <class F>
-std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
-                                    bool maximum, long double tol) {
-    const long double sign = maximum ? 1.0L : -1.0L;
-    std::vector<Extremum> out;
-    for (std::size_t k = 0; k < xs.size(); ++k) {
-        const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
-        const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
-        if (!left || !right) continue;
-        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
-        if (lo != hi) {
-            const Point p = brent_minimum([&](long double x) { return -sign * f(x); }, xs[lo], xs[hi], tol);
-            const long double refined = -sign * p.value;
-            if (sign * refined > sign * e.value) e.u = p.x, e.value = refined;
-        }
-        // A sample that ties keeps its place: at the end of a band it is the exact end.
-        for (std::size_t j : {lo, k, hi})
-            if (sign * ys[j] >= sign * e.value) e.u = xs[j], e.value = ys[j];
-        out.push_back(e);
-    }
-    return out;
-}
-
-const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
-    return *std::max_element(es.begin(), es.end(), [&](const Extremum& a, const Extremum& b) {
-        return maximum ? a.value < b.value : a.value > b.value;
-    });
-}
-
 // Each extremum of `near` moved to the ladder at hand, by its value where it lay.
 std::vector<Extremum> moved(const std::vector<Extremum>& near, const auto& f) {
     std::vector<Extremum> out = near;
-    for (Extremum& e : out) e.value = f(e.u);
+    for (Extremum& e : out) e.value = f(e.x);
     return out;
 }
 
 PassBand pass_band_of(const Bands& bands, std::vector<Extremum> maxima, std::vector<Extremum> minima,
                       std::size_t least) {
     const Extremum& l = minima[least];
-    const long double f = bands.high_pass && l.u <= 0 ? infinity : frequency(bands, l.u);
+    const long double f = bands.high_pass && l.x <= 0 ? infinity : frequency(bands, l.x);
     long double min_db = l.value;
     for (const Extremum& e : minima) min_db = std::min(min_db, e.value);
     return {best_of(maxima, true).value, min_db, f, std::move(maxima), std::move(minima), least};
-}
-
-// The root of g between a (g <= 0) and b (g > 0) by the Illinois form of false position, with
-// bisection wherever the false position falls outside the bracket (as at an infinite loss).
-template <class G>
-long double bracketed_root(G g, long double a, long double b) {
-    long double ga = g(a), gb = g(b);
-    int side = 0;
-    for (int i = 0; i < most_steps && std::fabs(b - a) > 4e-19L * std::max(std::fabs(a), std::fabs(b)); ++i) {
-        long double c = (a * gb - b * ga) / (gb - ga);
-        if (!(c > std::min(a, b) && c < std::max(a, b))) c = (a + b) / 2;
-        const long double gc = g(c);
-        if (gc <= 0) {
-            a = c;
-            ga = gc;
-            if (side == -1) gb /= 2;
-            side = -1;
-        } else {
-            b = c;
-            gb = gc;
-            if (side == 1) ga /= 2;
-            side = 1;
-        }
-    }
-    return (a + b) / 2;
 }
 
 }  // namespace
@@ -210,14 +96,14 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
     for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
-    auto maxima = local_extrema(loss, us, ys, true, smooth);
-    auto minima = local_extrema(loss, us, ys, false, smooth);
+    auto maxima = local_extrema(loss, us, ys, true);
+    auto minima = local_extrema(loss, us, ys, false);
     // The matched load is read where the least loss lies: that place to the last digits, by
     // the vertices of the parabola the loss makes there between its terminations.
     for (Extremum& e : minima) {
         if (e.lo == e.hi) continue;
-        const auto p = zero_by_vertices(loss, e.u, e.lo, e.hi);
-        if (p && p->value <= e.value) e.u = p->x, e.value = p->value;
+        const auto p = zero_by_vertices(loss, e.x, e.lo, e.hi);
+        if (p && p->value <= e.value) e.x = p->x, e.value = p->value;
     }
     const auto least = static_cast<std::size_t>(&best_of(minima, false) - minima.data());
     return pass_band_of(bands, std::move(maxima), std::move(minima), least);
@@ -234,9 +120,9 @@ PassBand pass_band_near(const Response& response, const Bands& bands, const Pass
     // Between the terminations the loss near a minimum is a parabola too (of |S11|^2).
     Extremum& least = minima[near.least];
     if (least.lo != least.hi) {
-        auto p = zero_by_vertices(loss, least.u, least.lo, least.hi, near_zero);
-        if (!p) p = brent_minimum(loss, least.lo, least.hi, smooth);
-        if (p->value < least.value) least.u = p->x, least.value = p->value;
+        auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
+        if (!p) p = numerics::least_on(loss, least.lo, least.hi);
+        if (p->value < least.value) least.x = p->x, least.value = p->value;
     }
     PassBand out = pass_band_of(bands, std::move(maxima), std::move(minima), near.least);
     return out;
@@ -266,7 +152,7 @@ long double half_power_frequency(const Response& response, const Bands& bands, l
         }
     }
     if (below == above) return frequency(bands, below);
-    return frequency(bands, bracketed_root([&](long double u) { return loss(u) - level; }, below, above));
+    return frequency(bands, crossing(loss, level, below, above));
 }
 
 long double half_power_near(const Response& response, const Bands& bands, long double reference_db,
@@ -319,10 +205,10 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
         Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
         auto p = zero_by_vertices(gain, xs[k], xs[lo], xs[hi]);
-        if (!p) p = brent_minimum(gain, xs[lo], xs[hi], corner);
-        if (p->value < e.value) e.u = p->x, e.value = p->value;
+        if (!p) p = numerics::least_on(gain, xs[lo], xs[hi]);
+        if (p->value < e.value) e.x = p->x, e.value = p->value;
         for (std::size_t j : {lo, hi})
-            if (ys[j] <= e.value) e.u = xs[j], e.value = ys[j];
+            if (ys[j] <= e.value) e.x = xs[j], e.value = ys[j];
         minima.push_back(e);
     }
     // Two zeros in one bracket (parts moved off their values) are told apart by the one
@@ -330,9 +216,9 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
     const Extremum* pick = &best_of(minima, false);
     if (pick->value <= zero_gain)
         for (const Extremum& e : minima)
-            if (e.value <= zero_gain && std::fabs(e.u - x_expected) < std::fabs(pick->u - x_expected))
+            if (e.value <= zero_gain && std::fabs(e.x - x_expected) < std::fabs(pick->x - x_expected))
                 pick = &e;
-    return std::exp(pick->u);
+    return std::exp(pick->x);
 }
 
 long double transmission_zero_near(const Response& response, long double lo_hz, long double hi_hz,
@@ -349,25 +235,13 @@ long double transmission_zero_near(const Response& response, long double lo_hz, 
 
 StopBand stop_band_minimum(const Response& response, const Bands& bands, std::vector<long double> zeros_hz) {
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    std::vector<long double> edges{view(bands, bands.stop_edge_hz)};
-    for (long double z : zeros_hz) edges.push_back(view(bands, z));
-    std::sort(edges.begin() + 1, edges.end());
+    std::vector<long double> splits{view(bands, bands.stop_edge_hz)};
+    for (long double z : zeros_hz) splits.push_back(view(bands, z));
+    std::sort(splits.begin() + 1, splits.end());
     // Past the last finite zero the loss dips once more before it rises to the zero at infinity.
-    edges.push_back(edges.back() * 100);
-    StopBand out{infinity, {}};
-    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        // Between two zeros the loss falls to one minimum and rises again.
-        const int m = 16;
-        std::vector<long double> us(m + 1), ys(m + 1);
-        for (int i = 0; i <= m; ++i) {
-            us[static_cast<std::size_t>(i)] = edges[k] + (edges[k + 1] - edges[k]) * i / m;
-            ys[static_cast<std::size_t>(i)] = loss(us[static_cast<std::size_t>(i)]);
-        }
-        for (const Extremum& e : local_extrema(loss, us, ys, false, smooth)) {
-            out.min_db = std::min(out.min_db, e.value);
-            out.minima.push_back(e);
-        }
-    }
+    splits.push_back(splits.back() * 100);
+    StopBand out{infinity, dips_between(loss, splits)};
+    for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }
 

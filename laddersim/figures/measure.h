@@ -2,9 +2,9 @@
 // Measurements on a ladder's response: the features a report claims, found from the loss and
 // delay alone.
 //
-// Every search is bounded: coarse samples bracket each feature, and a refinement of a fixed
-// most number of steps (Brent's method on the loss, or on |H|^2 at a transmission zero,
-// where it is smooth) finishes it. A ladder whose parts lie a little way from one already
+// Every search is bounded: coarse samples bracket each feature, and the one band search
+// (band_search.h, with its error bound) refines it; a transmission zero is located by the
+// vertices of |H|^2, smooth there, to the last digits. A ladder whose parts lie a little way from one already
 // measured (the printed digits moved by half a step) is measured "near" it: its extrema are
 // taken where the first ladder's lie, which moves each extremum's value correctly to first
 // order of the move, so that it costs a handful of points instead of a new search.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "laddersim/engine/response.h"
+#include "laddersim/figures/band_search.h"
 #include "laddersim/ladder/transform.h"
 
 namespace laddersim {
@@ -29,12 +30,6 @@ struct Bands {
     bool high_pass = false;
     std::optional<Transform> transform;
     std::size_t side = 0;
-};
-
-// A local extremum found by refining between two samples: where it lies (u), its bracket.
-struct Extremum {
-    long double u = 0, value = 0;
-    long double lo = 0, hi = 0;
 };
 
 struct PassBand {

@@ -1,6 +1,6 @@
-// The requirement and what a ladder shows against it: the fast searches against dense
-// sweeps, the report's own limits against the exact printed ladders, and tolerance runs
-// against an independent Monte Carlo estimate.
+// The requirement and what a ladder shows against it: the report's own limits against the
+// exact printed ladders, and tolerance runs against an independent Monte Carlo estimate. (The
+// searches themselves meet dense sweeps in figures_band_search_test.cpp.)
 
 #include <algorithm>
 #include <cmath>
@@ -55,36 +55,6 @@ Dense dense(const Ladder& ladder, const Losses& losses, const Requirement& r, in
     for (int k = 0; k <= n; ++k) stop = std::min(stop, response.loss_db(fs * (1 + 0.1L * k / n)));
     for (int k = 0; k <= n; ++k) stop = std::min(stop, response.loss_db(1.1L * fs * std::pow(1000.0L, 1.0L * k / n)));
     return {hi - lo, stop - lo};
-}
-
-TEST(Compliance, TheSearchesFindWhatDenseSweepsFind) {
-    for (const std::string& typed : {worked_example, fifteen_zeros}) {
-        const Held h = design(CAUERDSN_PROGRAM, typed);
-        Random random(3);
-        // The exact ladder, trial ladders, and lossy ones: ripples of unequal height, moved
-        // poles, drooping edges.
-        // Near trials, and on the worked example ones whose ripples have moved by several
-        // samples.
-        const long double spread = typed == worked_example ? 3e-2L : 2e-4L;
-        for (int trial = 0; trial < 6; ++trial) {
-            const Ladder l = trial == 0 ? h.ladder : trial_ladder(h.ladder, {spread, spread}, random);
-            const Losses losses = trial >= 4 ? Losses{{80}, {400}} : Losses{};
-            SCOPED_TRACE(typed.substr(0, 8) + " trial " + std::to_string(trial));
-            const Dense d = dense(l, losses, h.requirement);
-            // The ladder's own search, and a trial's: started from the nominal's peaks and dips.
-            Search seeded = search_for(h.ladder, h.requirement);
-            seed_pass_bands(seeded, Response(h.ladder, losses), h.requirement);
-            seeded.resonances_hz = resonances_hz(l);
-            for (const Compliance& c : {compliance(l, losses, h.requirement),
-                                        compliance(Response(l, losses), h.requirement, seeded)}) {
-                // A sweep only finds less ripple and a deeper stop band than the extremes it
-                // misses between its points.
-                EXPECT_NEAR(static_cast<double>(c.ripple_db), static_cast<double>(d.ripple_db),
-                            static_cast<double>(2e-3L + 2e-3L * d.ripple_db));
-                EXPECT_NEAR(static_cast<double>(c.stop_min_db), static_cast<double>(d.stop_min_db), 0.02);
-            }
-        }
-    }
 }
 
 TEST(Requirement, ExactPrintedLaddersMeetTheirReportsOwnLimits) {

@@ -1,0 +1,119 @@
+#pragma once
+// The one band search: the extremes of a ladder's loss over a band, for the figure table, the
+// requirement's verdict, tolerance runs, sensitivity and rounding alike. A band is seen
+// through a variable x of the caller's choosing (the low-pass view of a frequency, its log,
+// an even spread of a band's ripples); the search itself knows only samples of a function.
+//
+// Error bound. Every local extremum among the samples is bracketed by its two neighbours and
+// refined there by Brent's method (numerics/searches.h), whose abscissa errs by 2^-31 of its
+// size: the value of a smooth extremum then errs by less than 1e-12 dB. That holds for every
+// extremum the samples resolve, that is, when no two extrema of the same kind lie between
+// neighbouring samples: the callers sample a band at least twice per ripple of the ladder's
+// degree, and split a stop band at its transmission zeros, between which the loss has one dip.
+// An extremum is left unrefined only when the parabola through its three samples lies worse
+// than the best refined one by more than four times the parabola's own correction of its
+// sample, which no resolved extremum does: a parabola through three samples of a resolved
+// extremum errs by less than its correction. Against a dense sweep the searches agree to
+// 1e-4 dB (tests/figures_band_search_test.cpp), the sweep's own resolution.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "laddersim/numerics/searches.h"
+
+namespace laddersim {
+
+// A local extremum: where it lies (x), its value, and the bracket it was refined in.
+struct Extremum {
+    long double x = 0, value = 0;
+    long double lo = 0, hi = 0;
+};
+
+// Every local extremum of f among its samples ys at xs (rising), the ends counted, refined
+// between the neighbouring samples. A sample that ties keeps its place: at the end of a band
+// it is the exact end.
+template <class F>
+std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
+                                    bool maximum) {
+    const long double sign = maximum ? 1.0L : -1.0L;
+    std::vector<Extremum> out;
+    std::vector<std::size_t> at;      // the sample of each extremum
+    std::vector<long double> vertex;  // the parabola's estimate of each extremum
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const bool left = k == 0 || sign * ys[k] >= sign * ys[k - 1];
+        const bool right = k + 1 == xs.size() || sign * ys[k] >= sign * ys[k + 1];
+        if (!left || !right) continue;
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
+        out.push_back({xs[k], ys[k], xs[lo], xs[hi]});
+        at.push_back(k);
+        // Through (lo, k, hi): at an end of the samples there is no parabola, and the end is
+        // always refined.
+        long double v = -sign * std::numeric_limits<long double>::infinity();
+        if (lo != k && hi != k) {
+            const long double a = xs[lo] - xs[k], b = xs[hi] - xs[k];
+            const long double da = ys[lo] - ys[k], db = ys[hi] - ys[k];
+            const long double c2 = (db / b - da / a) / (b - a);  // half the curvature
+            const long double c1 = da / a - c2 * a;
+            if (sign * c2 < 0) v = ys[k] - c1 * c1 / (4 * c2);
+        }
+        vertex.push_back(v);
+    }
+    // Refined best first, so that the best refined value decides which others may be skipped.
+    std::vector<std::size_t> order(out.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sign * vertex[a] > sign * vertex[b]; });
+    long double best = -sign * std::numeric_limits<long double>::infinity();
+    for (std::size_t n : order) {
+        Extremum& e = out[n];
+        const long double correction = std::fabs(vertex[n] - e.value);
+        if (std::isfinite(vertex[n]) && std::isfinite(best) && sign * (best - vertex[n]) > 4 * correction) continue;
+        if (e.lo != e.hi) {
+            const numerics::Point p = numerics::least_on([&](long double x) { return -sign * f(x); }, e.lo, e.hi);
+            const long double refined = -sign * p.value;
+            if (sign * refined > sign * e.value) e.x = p.x, e.value = refined;
+        }
+        const std::size_t k = at[n], lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
+        for (std::size_t j : {lo, k, hi})
+            if (sign * ys[j] >= sign * e.value) e.x = xs[j], e.value = ys[j];
+        if (!std::isfinite(best) || sign * e.value > sign * best) best = e.value;
+    }
+    return out;
+}
+
+// The most extreme of some extrema.
+inline const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
+    return *std::max_element(es.begin(), es.end(), [&](const Extremum& a, const Extremum& b) {
+        return maximum ? a.value < b.value : a.value > b.value;
+    });
+}
+
+// The least value of f over [splits.front(), splits.back()], where f rises without bound (a
+// transmission zero) at each inner split and has one dip between neighbouring splits: each
+// piece is sampled evenly in x and its dip refined. Every local minimum found, in order.
+inline constexpr int samples_per_piece = 8;
+
+template <class F>
+std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits) {
+    std::vector<long double> xs, ys;
+    for (std::size_t k = 0; k + 1 < splits.size(); ++k)
+        for (int i = k == 0 ? 0 : 1; i <= samples_per_piece; ++i) {
+            const long double x =
+                i == samples_per_piece ? splits[k + 1] : splits[k] + (splits[k + 1] - splits[k]) * i / samples_per_piece;
+            xs.push_back(x);
+            ys.push_back(f(x));
+        }
+    return local_extrema(f, xs, ys, false);
+}
+
+// The x in [a, b] at which f passes through level, f(a) on one side of it and f(b) on the other,
+// by TOMS 748.
+template <class F>
+long double crossing(F f, long double level, long double a, long double b) {
+    return numerics::root_of([&](long double x) { return f(x) - level; }, a, b);
+}
+
+}  // namespace laddersim

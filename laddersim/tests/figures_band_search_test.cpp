@@ -1,0 +1,160 @@
+// The one band search against dense sweeps: the ripple, the stop-band minimum and the 3 dB
+// edge that the requirement's verdict and the figure table report, to 1e-4 dB, on narrow
+// transitions where the stop band's dips crowd against its edge.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "laddersim/figures/compliance.h"
+#include "laddersim/figures/figures.h"
+#include "laddersim/figures/requirement.h"
+#include "laddersim/ladder/tolerance.h"
+#include "laddersim/session/session.h"
+#include "laddersim/tests/run.h"
+
+namespace laddersim {
+namespace {
+
+constexpr long double agreement_db = 1e-4L;
+constexpr long double infinity = std::numeric_limits<long double>::infinity();
+
+// A sweep of a band's loss, densest where a low-pass band's ripples crowd (at its edge), of
+// the pass band over its even variable and of the stop band evenly in log f between the
+// ladder's resonances, where the loss has one dip each. 100,000 points across the pass band
+// and 5,000 to each stop-band dip resolve every extremum here to some 1e-6 dB: the searches
+// agree with them to 1.3e-6 dB at worst.
+struct Swept {
+    long double most = -infinity, least = infinity, stop_least = infinity;
+};
+
+Swept sweep(const Response& r, const Requirement& req, const Ladder& ladder) {
+    Swept s;
+    const int n = 100000;
+    for (const Band& b : req.pass)
+        for (int k = 0; k <= n; ++k) {
+            const long double t = std::sin(pi / 2 * k / n);
+            const long double f = b.lo_hz <= 0 ? b.hi_hz * t : t > 0 ? b.lo_hz / t : b.lo_hz * 1e6L;
+            const long double loss = r.loss_db(f);
+            s.most = std::max(s.most, loss);
+            s.least = std::min(s.least, loss);
+        }
+    const std::vector<long double> zeros = resonances_hz(ladder);
+    for (const Band& b : req.stop) {
+        std::vector<long double> splits;
+        for (long double z : zeros)
+            if (z > b.lo_hz && z < b.hi_hz) splits.push_back(z);
+        std::sort(splits.begin(), splits.end());
+        splits.insert(splits.begin(), b.lo_hz > 0 ? b.lo_hz : splits.front() / 100);
+        splits.push_back(std::isinf(b.hi_hz) ? splits.back() * 100 : b.hi_hz);
+        const int m = 5000;
+        for (std::size_t p = 0; p + 1 < splits.size(); ++p)
+            for (int k = 0; k <= m; ++k)
+                s.stop_least = std::min(
+                    s.stop_least, r.loss_db(splits[p] * std::pow(splits[p + 1] / splits[p], 1.0L * k / m)));
+    }
+    return s;
+}
+
+const Figure& named(const std::vector<Figure>& figures, const std::string& name) {
+    for (const Figure& f : figures)
+        if (f.name == name) return f;
+    throw std::runtime_error("no figure " + name);
+}
+
+TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
+    struct Case {
+        const char* program;
+        std::string typed;
+    };
+    const std::vector<Case> cases{
+        // FS/FC = 1.05 at 60 dB: the dips of the stop band crowd against its edge.
+        {CAUERDSN_PROGRAM, "1\n1.05\n1\n60\n600\nq"},
+        {CAUERDSN_PROGRAM, "1\n1.05\n3\n60\n600\nq"},
+        {CAUERDSN_PROGRAM, "1\n1.05\n5\n60\n600\nq"},
+        {CAUERDSN_PROGRAM, "1\n1.05\n15\n80\n600\nq"},
+        {CAUERDSN_PROGRAM, "10\n10.02\n15\n140\n600\nq"},
+        {CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"},
+        {CAUERDSN_PROGRAM, "2\n2.1\n5\n70\n1000\nq"},
+        {CAUERDSN_PROGRAM, "1.2\n1\n5\n50\n600\nq"},  // high-pass
+        {EQRIPLP_PROGRAM, "1000\n0.5\nY\n7\n1500\n50\n1\nq"},
+        {BWLP_PROGRAM, "1000\nY\n5\n1500\n50\n1\nq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::istringstream in(test::session(c.program, c.typed));
+        const Design d = read_session(in).at(0);
+        const Requirement req = requirement_of(d);
+        const Response response(d.ladder);
+        const Swept s = sweep(response, req, d.ladder);
+        const long double ripple = s.most - s.least, stop_min = s.stop_least - s.least;
+
+        // The requirement's verdict, yield, sensitivity and rounding measure by compliance.
+        const Compliance m = compliance(d.ladder, {}, req);
+        EXPECT_NEAR(static_cast<double>(m.ripple_db), static_cast<double>(ripple), static_cast<double>(agreement_db));
+        EXPECT_NEAR(static_cast<double>(m.stop_min_db), static_cast<double>(stop_min),
+                    static_cast<double>(agreement_db));
+
+        // The figure table, through the same search.
+        const std::vector<Figure> figures = measure_figures(d);
+        EXPECT_NEAR(static_cast<double>(named(figures, "ripple").measured), static_cast<double>(ripple),
+                    static_cast<double>(agreement_db));
+        if (d.stop_band_equiripple) {
+            EXPECT_NEAR(static_cast<double>(named(figures, "stop-band min").measured), static_cast<double>(stop_min),
+                        static_cast<double>(agreement_db));
+        }
+        // Each loss pole where the loss has no bound: the 15th of `10, 10.02, 15` lies just above
+        // FS, beside the dip that the stop band's edge makes.
+        for (const Figure& f : figures)
+            if (f.name.rfind("loss pole", 0) == 0) {
+                EXPECT_GT(response.loss_db(f.measured), 150) << f.name;
+            }
+        // The 3 dB edge: the loss there is the half-power level, and it is the outermost
+        // crossing, which a sweep towards the stop band from it does not cross again.
+        const long double f3 = named(figures, "3 dB frequency").measured;
+        const long double level = 10 * std::log10(2.0L) + (response.open_load() ? s.least : 0);
+        EXPECT_NEAR(static_cast<double>(response.loss_db(f3)), static_cast<double>(level),
+                    static_cast<double>(agreement_db));
+        const long double fs = d.stop_edge_hz;
+        for (int k = 1; k <= 1000; ++k) {
+            const long double f = f3 * std::pow(fs / f3, k / 1000.0L);
+            ASSERT_GT(response.loss_db(f), level - agreement_db) << "crossed again at " << f << " Hz";
+        }
+    }
+}
+
+// Trial ladders, as a tolerance run makes them, and lossy ones: ripples of unequal height,
+// moved poles, drooping edges; searched afresh and from the nominal's peaks and dips.
+TEST(BandSearch, FindsWhatDenseSweepsFindOnTrialAndLossyLadders) {
+    for (const std::string typed : {"1\n1.2\n3\n50\n600\nq", "10\n10.02\n15\n140\n600\nq"}) {
+        std::istringstream in(test::session(CAUERDSN_PROGRAM, typed));
+        const Design d = read_session(in).at(0);
+        const Requirement req = requirement_of(d);
+        Random random(3);
+        // On the worked example trials whose ripples have moved by several samples.
+        const long double spread = typed[2] == '1' ? 3e-2L : 2e-4L;
+        for (int trial = 0; trial < 6; ++trial) {
+            SCOPED_TRACE(typed.substr(0, 8) + " trial " + std::to_string(trial));
+            const Ladder l = trial == 0 ? d.ladder : trial_ladder(d.ladder, {spread, spread}, random);
+            const Losses losses = trial >= 4 ? Losses{{80}, {400}} : Losses{};
+            const Swept s = sweep(Response(l, losses), req, l);
+            Search seeded = search_for(d.ladder, req);
+            seed_pass_bands(seeded, Response(d.ladder, losses), req);
+            seeded.resonances_hz = resonances_hz(l);
+            for (const Compliance& c : {compliance(l, losses, req), compliance(Response(l, losses), req, seeded)}) {
+                EXPECT_NEAR(static_cast<double>(c.ripple_db), static_cast<double>(s.most - s.least),
+                            static_cast<double>(agreement_db));
+                EXPECT_NEAR(static_cast<double>(c.stop_min_db), static_cast<double>(s.stop_least - s.least),
+                            static_cast<double>(agreement_db));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
