@@ -52,7 +52,7 @@ struct PassExtremes {
 // response has not the nominal's shape, and every sample is taken.
 template <class F>
 PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>& hz,
-                           const std::vector<PassSeed>& seeds = {}) {
+                           const std::vector<PassSeed>& seeds = {}, Extremes* where = nullptr) {
     auto loss = [&](long double t) { return of_f(pass_frequency(b, t)); };
     const std::size_t m = hz.size() - 1;
     auto t_of = [m](std::size_t k) { return static_cast<long double>(k) / static_cast<long double>(m); };
@@ -85,12 +85,18 @@ PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>
         ts.push_back(t_of(k));
         vs.push_back(at(k));
     }
-    return {best_of(local_extrema(loss, ts, vs, true), true).value,
-            best_of(local_extrema(loss, ts, vs, false), false).value};
+    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true);
+    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false);
+    if (where) {
+        for (const Extremum& e : peaks) where->peaks_hz.push_back(pass_frequency(b, e.x));
+        for (const Extremum& e : dips) where->dips_hz.push_back(pass_frequency(b, e.x));
+    }
+    return {best_of(peaks, true).value, best_of(dips, false).value};
 }
 
 // The least loss over a stop band, between the resonances that split it.
-long double stop_least(const Response& r, Band b, const std::vector<long double>& resonances) {
+long double stop_least(const Response& r, Band b, const std::vector<long double>& resonances,
+                       Extremes* where = nullptr) {
     std::vector<long double> inside;
     for (long double z : resonances)
         if (z > b.lo_hz && z < b.hi_hz) inside.push_back(z);
@@ -103,8 +109,10 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     for (long double z : inside) splits.push_back(std::log(z));
     splits.push_back(std::log(b.hi_hz));
     // Evenly in log f between the resonances; the band's own edges count as they are.
-    return best_of(dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); }, splits), false)
-        .value;
+    const std::vector<Extremum> dips = dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); }, splits);
+    if (where)
+        for (const Extremum& e : dips) where->stop_dips_hz.push_back(std::exp(e.x));
+    return best_of(dips, false).value;
 }
 
 // The resonances of the LC pairs in a network: an L and a C joined in series or in parallel.
@@ -161,24 +169,43 @@ bool meets(const Requirement& r, long double ripple_db, long double stop_min_db)
     return ripple_db <= r.ripple_max_db + r.slack_db && stop_min_db >= r.stop_min_db - r.slack_db;
 }
 
-Compliance compliance(const Response& response, const Requirement& req, const Search& search) {
-    PassExtremes p;
-    for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
-        const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
-                                             req.pass[k], search.pass_hz[k],
-                                             k < search.pass_seeds.size() ? search.pass_seeds[k]
-                                                                          : std::vector<PassSeed>{});
-        p.max_db = std::max(p.max_db, e.max_db);
-        p.min_db = std::min(p.min_db, e.min_db);
-    }
-    long double stop = infinity;
-    for (const Band& b : req.stop) stop = std::min(stop, stop_least(response, b, search.resonances_hz));
+namespace {
+
+Compliance compliance_of(const Requirement& req, const PassExtremes& p, long double stop) {
     Compliance c;
     c.least_pass_db = req.pass.empty() ? 0 : p.min_db;
     c.ripple_db = req.pass.empty() ? 0 : p.max_db - p.min_db;
     c.stop_min_db = req.stop.empty() ? 0 : stop - c.least_pass_db;
     c.meets = meets(req, c.ripple_db, c.stop_min_db);
     return c;
+}
+
+}  // namespace
+
+Compliance compliance(const Response& response, const Requirement& req, const Search& search, Extremes* where) {
+    if (where) *where = {};
+    PassExtremes p;
+    for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
+        const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
+                                             req.pass[k], search.pass_hz[k],
+                                             k < search.pass_seeds.size() ? search.pass_seeds[k]
+                                                                          : std::vector<PassSeed>{},
+                                             where);
+        p.max_db = std::max(p.max_db, e.max_db);
+        p.min_db = std::min(p.min_db, e.min_db);
+    }
+    long double stop = infinity;
+    for (const Band& b : req.stop) stop = std::min(stop, stop_least(response, b, search.resonances_hz, where));
+    return compliance_of(req, p, stop);
+}
+
+Compliance compliance_near(const Response& response, const Requirement& req, const Extremes& near) {
+    PassExtremes p;
+    for (long double f : near.peaks_hz) p.max_db = std::max(p.max_db, bounded_loss_db(response, f));
+    for (long double f : near.dips_hz) p.min_db = std::min(p.min_db, bounded_loss_db(response, f));
+    long double stop = infinity;
+    for (long double f : near.stop_dips_hz) stop = std::min(stop, bounded_loss_db(response, f));
+    return compliance_of(req, p, stop);
 }
 
 long double least_return_loss_db(const Response& response, const Requirement& req,
@@ -204,11 +231,12 @@ Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirem
 }
 
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req) {
-    const Compliance exact = compliance(ladder, {}, req);
+    Extremes where;
+    const Compliance exact = compliance(Response(ladder), req, search_for(ladder, req), &where);
     long double ripple = 0, stop = 0;
     Ladder moved = ladder;
     for_each_half_step(moved, [&] {
-        const Compliance c = compliance(moved, {}, req);
+        const Compliance c = compliance_near(Response(moved), req, where);
         ripple += std::fabs(c.ripple_db - exact.ripple_db);
         stop += std::fabs(c.stop_min_db - exact.stop_min_db);
     });

@@ -46,8 +46,23 @@ Search search_for(const Ladder& ladder, const Requirement& requirement);
 // and dips do not follow the nominal's in order has all its samples taken.
 void seed_pass_bands(Search& search, const Response& nominal, const Requirement& requirement);
 
+// Where the ripple and the stop-band minimum were found: every pass-band peak and dip and
+// every stop-band dip (a band's end among them where the extreme lies there).
+struct Extremes {
+    std::vector<long double> peaks_hz, dips_hz, stop_dips_hz;
+};
+
+// With `where`, the places of the extremes too.
 Compliance compliance(const Response& response, const Requirement& requirement,
-                      const Search& search);
+                      const Search& search, Extremes* where = nullptr);
+
+// A ladder a little way from one searched (its printed digits moved by half a step): each
+// extreme taken where the first ladder's lay. An extremum moves to first order by its value
+// there, for its slope is zero; what it misses is of the order of the square of the move.
+// For half a step of the printed digits that is a few per cent of the change at most
+// (tests/figures_band_search_test.cpp holds it to 5%).
+Compliance compliance_near(const Response& response, const Requirement& requirement,
+                           const Extremes& near);
 
 // The same for a ladder with its own resonances.
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& requirement);
@@ -62,7 +77,8 @@ long double vswr_of(long double return_loss_db);
 
 // What the printed digits of a ladder's values leave open in its ripple and stop-band
 // minimum: every printed value moved by half a step of its last digit, the moves added
-// without regard to sign (to first order); the larger of the two figures.
+// without regard to sign (to first order); the larger of the two figures. One search of the
+// printed ladder; each moved ladder is measured near it.
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement);
 
 // Whether measured figures meet the requirement.

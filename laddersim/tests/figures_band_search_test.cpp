@@ -156,5 +156,27 @@ TEST(BandSearch, FindsWhatDenseSweepsFindOnTrialAndLossyLadders) {
     }
 }
 
+// The slack's spread from one search, each moved ladder measured where the printed one has
+// its extremes, against a whole search of every moved ladder.
+TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
+    for (const std::string typed : {"1\n1.05\n5\n60\n600\nq", "1\n1.05\n15\n80\n600\nq", "1.2\n1\n5\n50\n600\nq"}) {
+        SCOPED_TRACE(typed);
+        std::istringstream in(test::session(CAUERDSN_PROGRAM, typed));
+        const Design d = read_session(in).at(0);
+        const Requirement req = requirement_of(d);
+        const Compliance exact = compliance(d.ladder, {}, req);
+        long double ripple = 0, stop = 0;
+        Ladder moved = d.ladder;
+        for_each_half_step(moved, [&] {
+            const Compliance c = compliance(moved, {}, req);
+            ripple += std::fabs(c.ripple_db - exact.ripple_db);
+            stop += std::fabs(c.stop_min_db - exact.stop_min_db);
+        });
+        const long double searched = std::max(ripple, stop);
+        EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req)), static_cast<double>(searched),
+                    static_cast<double>(0.05L * searched));
+    }
+}
+
 }  // namespace
 }  // namespace laddersim
