@@ -10,10 +10,11 @@
 // extremum the samples resolve, that is, when no two extrema of the same kind lie between
 // neighbouring samples: the callers sample a band at least twice per ripple of the ladder's
 // degree, and split a stop band at its transmission zeros, between which the loss has one dip.
-// An extremum is left unrefined only when the parabola through its three samples lies worse
-// than the best refined one by more than four times the parabola's own correction of its
-// sample, which no resolved extremum does: a parabola through three samples of a resolved
-// extremum errs by less than its correction. Against a dense sweep the searches agree to
+// Where only the extreme value is wanted (Refine::contenders), an extremum is left unrefined
+// when the parabola through its three samples lies worse than the best refined one by more
+// than four times the parabola's own correction of its sample, which no resolved extremum
+// does: a parabola through three samples of a resolved extremum errs by less than its
+// correction. Against a dense sweep the searches agree to
 // 1e-4 dB (tests/figures_band_search_test.cpp), the sweep's own resolution.
 
 #include <algorithm>
@@ -32,12 +33,17 @@ struct Extremum {
     long double lo = 0, hi = 0;
 };
 
+// Which local extrema are refined: every one, where a ladder near this one is measured at
+// their places (each must be a true extremum for that to hold to first order), or only those
+// that may be the most extreme, where the extreme value alone is wanted.
+enum class Refine { every, contenders };
+
 // Every local extremum of f among its samples ys at xs (rising), the ends counted, refined
 // between the neighbouring samples. A sample that ties keeps its place: at the end of a band
 // it is the exact end.
 template <class F>
 std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
-                                    bool maximum) {
+                                    bool maximum, Refine refine = Refine::every) {
     const long double sign = maximum ? 1.0L : -1.0L;
     std::vector<Extremum> out;
     std::vector<std::size_t> at;      // the sample of each extremum
@@ -70,7 +76,9 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
     for (std::size_t n : order) {
         Extremum& e = out[n];
         const long double correction = std::fabs(vertex[n] - e.value);
-        if (std::isfinite(vertex[n]) && std::isfinite(best) && sign * (best - vertex[n]) > 4 * correction) continue;
+        if (refine == Refine::contenders && std::isfinite(vertex[n]) && std::isfinite(best) &&
+            sign * (best - vertex[n]) > 4 * correction)
+            continue;
         if (e.lo != e.hi) {
             const numerics::Point p = numerics::least_on([&](long double x) { return -sign * f(x); }, e.lo, e.hi);
             const long double refined = -sign * p.value;
@@ -97,7 +105,7 @@ inline const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
 inline constexpr int samples_per_piece = 8;
 
 template <class F>
-std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits) {
+std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, Refine refine = Refine::every) {
     std::vector<long double> xs, ys;
     for (std::size_t k = 0; k + 1 < splits.size(); ++k)
         for (int i = k == 0 ? 0 : 1; i <= samples_per_piece; ++i) {
@@ -106,7 +114,7 @@ std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits) 
             xs.push_back(x);
             ys.push_back(f(x));
         }
-    return local_extrema(f, xs, ys, false);
+    return local_extrema(f, xs, ys, false, refine);
 }
 
 // The x in [a, b] at which f passes through level, f(a) on one side of it and f(b) on the other,

@@ -1,6 +1,7 @@
 #include "laddersim/figures/compliance.h"
 
 #include "laddersim/figures/band_search.h"
+#include "laddersim/numerics/polynomial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +86,9 @@ PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>
         ts.push_back(t_of(k));
         vs.push_back(at(k));
     }
-    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true);
-    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false);
+    const Refine refine = where ? Refine::every : Refine::contenders;
+    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true, refine);
+    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false, refine);
     if (where) {
         for (const Extremum& e : peaks) where->peaks_hz.push_back(pass_frequency(b, e.x));
         for (const Extremum& e : dips) where->dips_hz.push_back(pass_frequency(b, e.x));
@@ -109,20 +111,72 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     for (long double z : inside) splits.push_back(std::log(z));
     splits.push_back(std::log(b.hi_hz));
     // Evenly in log f between the resonances; the band's own edges count as they are.
-    const std::vector<Extremum> dips = dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); }, splits);
+    const std::vector<Extremum> dips = dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); },
+                                                    splits, where ? Refine::every : Refine::contenders);
     if (where)
         for (const Extremum& e : dips) where->stop_dips_hz.push_back(std::exp(e.x));
     return best_of(dips, false).value;
 }
 
-// The resonances of the LC pairs in a network: an L and a C joined in series or in parallel.
-void collect(const Network& n, std::vector<long double>& out) {
-    if (n.join == Network::Join::part) return;
-    if (const auto r = resonator_of(n)) {
-        const long double lc = r->inductor->value.v * r->capacitor->value.v;
-        if (lc > 0 && std::isfinite(lc)) out.push_back(resonance_hz(r->inductor->value.v, r->capacitor->value.v));
+// A network's impedance as a ratio of polynomials in p = s / w0, lowest power first.
+using Polynomial = std::vector<long double>;
+struct Rational {
+    Polynomial num, den;
+};
+
+Polynomial sum(const Polynomial& a, const Polynomial& b) {
+    Polynomial out(std::max(a.size(), b.size()), 0);
+    for (std::size_t k = 0; k < a.size(); ++k) out[k] += a[k];
+    for (std::size_t k = 0; k < b.size(); ++k) out[k] += b[k];
+    return out;
+}
+
+Polynomial product(const Polynomial& a, const Polynomial& b) {
+    Polynomial out(a.size() + b.size() - 1, 0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j) out[i + j] += a[i] * b[j];
+    return out;
+}
+
+Rational impedance(const Network& n, long double w0) {
+    if (n.join == Network::Join::part) {
+        const long double v = n.part.value.v;
+        switch (n.part.kind) {
+        case PartKind::inductor: return {{0, w0 * v}, {1}};
+        case PartKind::capacitor: return {{1}, {0, w0 * v}};
+        case PartKind::resistor: return {{v}, {1}};
+        }
     }
-    for (const Network& m : n.members) collect(m, out);
+    Rational z = impedance(n.members.front(), w0);
+    for (std::size_t k = 1; k < n.members.size(); ++k) {
+        const Rational m = impedance(n.members[k], w0);
+        const Polynomial cross = sum(product(z.num, m.den), product(m.num, z.den));
+        z = n.join == Network::Join::series ? Rational{cross, product(z.den, m.den)}
+                                            : Rational{product(z.num, m.num), cross};
+    }
+    return z;
+}
+
+// The frequencies at which a branch blocks the path: a shunt branch's impedance vanishes, a
+// series branch's has a pole. The impedance is worked out in p = s / w0, w0 the resonance of
+// the branch's typical L and C, so that its coefficients are of one size; a root on the
+// imaginary axis (to a part in 1e6, the roots' own resolution for the polynomials of these
+// branches) is a zero.
+void branch_zeros(const Branch& b, std::vector<long double>& out) {
+    long double log_l = 0, log_c = 0;
+    int ls = 0, cs = 0;
+    bool usable = true;
+    for_each_part_of(b.network, [&](const Part& p) {
+        if (!(p.value.v > 0) || !std::isfinite(p.value.v)) usable = p.kind == PartKind::resistor && p.value.v >= 0;
+        if (p.kind == PartKind::inductor) log_l += std::log(p.value.v), ++ls;
+        if (p.kind == PartKind::capacitor) log_c += std::log(p.value.v), ++cs;
+    });
+    if (!usable || ls == 0 || cs == 0) return;  // zeros at DC or infinity only
+    const long double w0 = 1 / std::sqrt(std::exp(log_l / ls + log_c / cs));
+    const Rational z = impedance(b.network, w0);
+    for (const std::complex<double> p : numerics::polynomial_roots(b.placement == Placement::shunt ? z.num : z.den))
+        if (p.imag() > 0 && std::fabs(p.real()) <= 1e-6 * std::abs(p))
+            out.push_back(w0 * static_cast<long double>(p.imag()) / (2 * pi));
 }
 
 }  // namespace
@@ -133,7 +187,8 @@ long double bounded_loss_db(const Response& r, long double f_hz) {
 
 std::vector<long double> resonances_hz(const Ladder& ladder) {
     std::vector<long double> out;
-    for (const Branch& b : ladder.branches) collect(b.network, out);
+    for (const Branch& b : ladder.branches) branch_zeros(b, out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

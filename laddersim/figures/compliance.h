@@ -21,8 +21,10 @@ struct Compliance {
     bool meets = false;
 };
 
-// Where the searches of a ladder split the stop bands: the resonances of its LC pairs, which
-// are the transmission zeros of an elliptic ladder and lie near those of a transformed one.
+// Where the searches of a ladder split the stop bands: the resonances of its branches that
+// block the path (a shunt branch's series resonance, a series branch's parallel one), which
+// are its transmission zeros, rising. A transformed elliptic ladder has two for each of its
+// low-pass's, at their images, where none of its LC pairs resonates.
 std::vector<long double> resonances_hz(const Ladder& ladder);
 
 // How a ladder is searched: fixed per ladder shape and requirement, so that the trials of a
@@ -59,8 +61,9 @@ Compliance compliance(const Response& response, const Requirement& requirement,
 // A ladder a little way from one searched (its printed digits moved by half a step): each
 // extreme taken where the first ladder's lay. An extremum moves to first order by its value
 // there, for its slope is zero; what it misses is of the order of the square of the move.
-// For half a step of the printed digits that is a few per cent of the change at most
-// (tests/figures_band_search_test.cpp holds it to 5%).
+// For half a step of the printed digits that is well under 1% of the change (0.2% on a
+// 15-zero ladder whose dips crowd against FS = 1.05 FC; tests/figures_band_search_test.cpp
+// holds it to 1%).
 Compliance compliance_near(const Response& response, const Requirement& requirement,
                            const Extremes& near);
 

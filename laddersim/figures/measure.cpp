@@ -196,7 +196,10 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         ys[static_cast<std::size_t>(k)] = gain(xs[static_cast<std::size_t>(k)]);
     }
     // Every local minimum of the samples, refined: by vertices where it is a zero's parabola,
-    // by Brent's method otherwise (a notch that is no zero, or the bracket's end).
+    // by Brent's method otherwise (a notch that is no zero, or the bracket's end). A sample at
+    // the bracket's end may be low because the next zero lies beyond it, with this one's zero
+    // inside beside it: the refinement starts from the least of finer samples between the
+    // neighbours, so that it takes the deeper of the two.
     std::vector<Extremum> minima;
     for (std::size_t k = 0; k < xs.size(); ++k) {
         const bool left = k == 0 || ys[k] <= ys[k - 1];
@@ -204,8 +207,14 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         if (!left || !right) continue;
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
         Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
-        auto p = zero_by_vertices(gain, xs[k], xs[lo], xs[hi]);
-        if (!p) p = numerics::least_on(gain, xs[lo], xs[hi]);
+        constexpr int finer = 16;
+        const long double h = (xs[hi] - xs[lo]) / finer;
+        long double x0 = xs[k], g0 = ys[k];
+        for (int i = 1; i < finer; ++i)
+            if (const long double g = gain(xs[lo] + h * i); g < g0) x0 = xs[lo] + h * i, g0 = g;
+        const long double a0 = std::max(xs[lo], x0 - h), b0 = std::min(xs[hi], x0 + h);
+        auto p = zero_by_vertices(gain, x0, a0, b0);
+        if (!p) p = numerics::least_on(gain, a0, b0);
         if (p->value < e.value) e.x = p->x, e.value = p->value;
         for (std::size_t j : {lo, hi})
             if (ys[j] <= e.value) e.x = xs[j], e.value = ys[j];

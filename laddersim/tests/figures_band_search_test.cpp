@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "laddersim/figures/compliance.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/figures/requirement.h"
+#include "laddersim/figures/transformed_design.h"
 #include "laddersim/ladder/tolerance.h"
 #include "laddersim/session/session.h"
 #include "laddersim/tests/run.h"
@@ -39,7 +41,11 @@ Swept sweep(const Response& r, const Requirement& req, const Ladder& ladder) {
     for (const Band& b : req.pass)
         for (int k = 0; k <= n; ++k) {
             const long double t = std::sin(pi / 2 * k / n);
-            const long double f = b.lo_hz <= 0 ? b.hi_hz * t : t > 0 ? b.lo_hz / t : b.lo_hz * 1e6L;
+            // A band-pass's pass band evenly in log f, its ripples crowding towards both edges.
+            const long double f = b.lo_hz <= 0          ? b.hi_hz * t
+                                  : std::isfinite(b.hi_hz) ? b.lo_hz * std::pow(b.hi_hz / b.lo_hz, 1.0L * k / n)
+                                  : t > 0                  ? b.lo_hz / t
+                                                           : b.lo_hz * 1e6L;
             const long double loss = r.loss_db(f);
             s.most = std::max(s.most, loss);
             s.least = std::min(s.least, loss);
@@ -71,8 +77,14 @@ TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
     struct Case {
         const char* program;
         std::string typed;
+        std::optional<TransformKind> band = std::nullopt;  // from 9.5 to 10.5 kHz
     };
     const std::vector<Case> cases{
+        // The images crowd the poles of a band-stop together: pole 5 of 5 below its centre
+        // lies beside the end of the bracket its search keeps to.
+        {CAUERDSN_PROGRAM, "1\n1.05\n5\n60\n600\nq", TransformKind::band_stop},
+        {CAUERDSN_PROGRAM, "1\n1.05\n5\n60\n600\nq", TransformKind::band_pass},
+        {CAUERDSN_PROGRAM, "1\n1.5\n2\n40\n50\nq", TransformKind::band_stop},
         // FS/FC = 1.05 at 60 dB: the dips of the stop band crowd against its edge.
         {CAUERDSN_PROGRAM, "1\n1.05\n1\n60\n600\nq"},
         {CAUERDSN_PROGRAM, "1\n1.05\n3\n60\n600\nq"},
@@ -88,7 +100,8 @@ TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::istringstream in(test::session(c.program, c.typed));
-        const Design d = read_session(in).at(0);
+        Design d = read_session(in).at(0);
+        if (c.band) d = transformed_design(d, *c.band, 9500, 10500);
         const Requirement req = requirement_of(d);
         const Response response(d.ladder);
         const Swept s = sweep(response, req, d.ladder);
@@ -104,18 +117,23 @@ TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
         const std::vector<Figure> figures = measure_figures(d);
         EXPECT_NEAR(static_cast<double>(named(figures, "ripple").measured), static_cast<double>(ripple),
                     static_cast<double>(agreement_db));
+        // A band form has a stop-band minimum on either side of its centre.
+        long double stop_figure = infinity;
+        for (const Figure& f : figures)
+            if (f.name.rfind("stop-band min", 0) == 0 || f.name.rfind("stop min", 0) == 0)
+                stop_figure = std::min(stop_figure, f.measured);
         if (d.stop_band_equiripple) {
-            EXPECT_NEAR(static_cast<double>(named(figures, "stop-band min").measured), static_cast<double>(stop_min),
-                        static_cast<double>(agreement_db));
+            EXPECT_NEAR(static_cast<double>(stop_figure), static_cast<double>(stop_min), static_cast<double>(agreement_db));
         }
         // Each loss pole where the loss has no bound: the 15th of `10, 10.02, 15` lies just above
         // FS, beside the dip that the stop band's edge makes.
         for (const Figure& f : figures)
-            if (f.name.rfind("loss pole", 0) == 0) {
+            if (f.name.find("pole") != std::string::npos) {
                 EXPECT_GT(response.loss_db(f.measured), 150) << f.name;
             }
         // The 3 dB edge: the loss there is the half-power level, and it is the outermost
         // crossing, which a sweep towards the stop band from it does not cross again.
+        if (c.band) continue;
         const long double f3 = named(figures, "3 dB frequency").measured;
         const long double level = 10 * std::log10(2.0L) + (response.open_load() ? s.least : 0);
         EXPECT_NEAR(static_cast<double>(response.loss_db(f3)), static_cast<double>(level),
@@ -174,7 +192,7 @@ TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
         });
         const long double searched = std::max(ripple, stop);
         EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req)), static_cast<double>(searched),
-                    static_cast<double>(0.05L * searched));
+                    static_cast<double>(0.01L * searched));
     }
 }
 
