@@ -188,7 +188,9 @@ long double bounded_loss_db(const Response& r, long double f_hz) {
 std::vector<long double> resonances_hz(const Ladder& ladder) {
     std::vector<long double> out;
     for (const Branch& b : ladder.branches) branch_zeros(b, out);
+    // A band-stop's zero at its centre comes from several branches: one split serves.
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

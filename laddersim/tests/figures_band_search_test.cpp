@@ -15,6 +15,7 @@
 #include "laddersim/figures/compliance.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/figures/requirement.h"
+#include "laddersim/figures/sensitivity.h"
 #include "laddersim/figures/transformed_design.h"
 #include "laddersim/ladder/tolerance.h"
 #include "laddersim/session/session.h"
@@ -28,16 +29,17 @@ constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
 // A sweep of a band's loss, densest where a low-pass band's ripples crowd (at its edge), of
 // the pass band over its even variable and of the stop band evenly in log f between the
-// ladder's resonances, where the loss has one dip each. 100,000 points across the pass band
-// and 5,000 to each stop-band dip resolve every extremum here to some 1e-6 dB: the searches
-// agree with them to 1.3e-6 dB at worst.
+// ladder's resonances, where the loss has one dip each: 30,000 points across a pass band,
+// 2,000 to each stop-band dip and 2,000 more across the two steps around its least point
+// resolve every extremum here to some 1e-5 dB (the searches agree with them to 6e-6 dB at
+// worst), a narrow one (a resonator of a band-stop moved by 1%) as well as a broad one.
 struct Swept {
     long double most = -infinity, least = infinity, stop_least = infinity;
 };
 
-Swept sweep(const Response& r, const Requirement& req, const Ladder& ladder) {
+Swept sweep(const Response& r, const Requirement& req, const Ladder& ladder, int per_dip = 2000) {
     Swept s;
-    const int n = 100000;
+    const int n = 30000;
     for (const Band& b : req.pass)
         for (int k = 0; k <= n; ++k) {
             const long double t = std::sin(pi / 2 * k / n);
@@ -58,11 +60,19 @@ Swept sweep(const Response& r, const Requirement& req, const Ladder& ladder) {
         std::sort(splits.begin(), splits.end());
         splits.insert(splits.begin(), b.lo_hz > 0 ? b.lo_hz : splits.front() / 100);
         splits.push_back(std::isinf(b.hi_hz) ? splits.back() * 100 : b.hi_hz);
-        const int m = 5000;
-        for (std::size_t p = 0; p + 1 < splits.size(); ++p)
-            for (int k = 0; k <= m; ++k)
-                s.stop_least = std::min(
-                    s.stop_least, r.loss_db(splits[p] * std::pow(splits[p + 1] / splits[p], 1.0L * k / m)));
+        for (std::size_t p = 0; p + 1 < splits.size(); ++p) {
+            // Each piece swept, then the two steps around its least point swept again as
+            // finely, so that a narrow dip is resolved as well as a broad one.
+            const long double step = std::log(splits[p + 1] / splits[p]) / per_dip;
+            long double x0 = std::log(splits[p]), at = x0, least = infinity;
+            for (int k = 0; k <= per_dip; ++k)
+                if (const long double loss = r.loss_db(std::exp(x0 + step * k)); loss < least) least = loss, at = x0 + step * k;
+            for (int k = -1000; k <= 1000; ++k) {
+                const long double x = std::clamp(at + step * k / 1000, x0, std::log(splits[p + 1]));
+                least = std::min(least, r.loss_db(std::exp(x)));
+            }
+            s.stop_least = std::min(s.stop_least, least);
+        }
     }
     return s;
 }
@@ -193,6 +203,48 @@ TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
         const long double searched = std::max(ripple, stop);
         EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req)), static_cast<double>(searched),
                     static_cast<double>(0.01L * searched));
+    }
+}
+
+// What 1% of each part does, on the images of an elliptic low-pass: each transformed
+// resonator has two zeros where none of its LC pairs resonates, and a search split at the
+// pairs' resonances read -34.6 dB for LA3 of this band-stop where the moved ladder reaches
+// -36.12 dB.
+TEST(BandSearch, SensitivityOfBandFormsIsWhatDenseSweepsOfTheMovedLaddersFind) {
+    struct Case {
+        std::string typed;
+        TransformKind band;
+        Limits limits;
+    };
+    for (const Case& c : {Case{"1\n1.5\n2\n40\n50\nq", TransformKind::band_stop, {0.3L, 35.0L, {}}},
+                          Case{"1\n1.5\n3\n50\n50\nq", TransformKind::band_pass, {0.5L, 45.0L, {}}}}) {
+        SCOPED_TRACE(c.typed);
+        std::istringstream in(test::session(CAUERDSN_PROGRAM, c.typed));
+        const Design d = transformed_design(read_session(in).at(0), c.band, 9500, 10500);
+        const Requirement req = with_limits(requirement_of(d), c.limits);
+        auto swept = [&](const Ladder& l) {
+            const Swept s = sweep(Response(l), req, l);
+            return Compliance{s.most - s.least, s.stop_least - s.least, s.least, false};
+        };
+        const Compliance nominal = swept(d.ladder);
+        const std::vector<PartSensitivity> parts = sensitivity(d.ladder, {}, req);
+        ASSERT_GE(parts.size(), 3u);
+        for (std::size_t n = 0; n < 3; ++n) {  // the parts that matter most
+            const PartSensitivity& p = parts[n];
+            long double ripple = -infinity, stop = infinity;
+            for (const long double factor : {1.01L, 0.99L}) {
+                Ladder l = d.ladder;
+                std::size_t k = 0;
+                for_each_part(l, [&](Part& q) {
+                    if (k++ == p.index) q.value.v *= factor;
+                });
+                const Compliance m = swept(l);
+                ripple = std::max(ripple, m.ripple_db);
+                stop = std::min(stop, m.stop_min_db);
+            }
+            EXPECT_NEAR(static_cast<double>(p.ripple_db), static_cast<double>(ripple - nominal.ripple_db), 1e-3);
+            EXPECT_NEAR(static_cast<double>(p.stop_min_db), static_cast<double>(stop - nominal.stop_min_db), 1e-3);
+        }
     }
 }
 
