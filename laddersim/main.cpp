@@ -16,8 +16,8 @@
 #include "laddersim/command_line.h"
 #include "laddersim/design_views.h"
 #include "laddersim/designed.h"
+#include "laddersim/figures/analysis.h"
 #include "laddersim/figures/faults.h"
-#include "laddersim/figures/figures.h"
 #include "laddersim/figures/transformed_design.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/design_text.h"
@@ -76,55 +76,50 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         }
         return bad_input;
     }
-    std::optional<Rounding> rounding;
-    if (o.series) rounding = round_to_series(d.ladder, *o.series);
-    const Ladder* r = rounding ? &rounding->ladder : nullptr;
-    const std::vector<Figure> figures = measure_figures(d, r);
-    int status = all_agree(figures) && negative_parts(d).empty() ? passes : does_not_pass;
-    print_figure_table(out, d, n, figures);
-    if (designed) print_designed(out, *designed, d);
-    const Requirement requirement = with_limits(requirement_of(d), real.limits);
-    print_requirement(out, d, requirement);
-    if (d.transform) print_transform_report(out, d);
-    if (r) {
-        print_rounded_table(out, figures, series);
-        print_rounded_parts(out, d, *rounding, *o.series, requirement);
-    }
-
-    // The parts one builds with: the rounded ones when a series is asked for.
-    const Ladder& built = r ? *r : d.ladder;
-    if (!real.losses.lossless())
-        print_dissipation(out, d, real.losses, dissipation_figures(built, real.losses, requirement),
-                          r ? series.c_str() : nullptr);
     const bool plotted = o.plot || o.svg || o.csv;
-    std::optional<Envelope> envelope;
+    Asked asked;
+    asked.series = o.series;
+    asked.losses = real.losses;
+    asked.limits = real.limits;
     if (real.tolerance) {
-        const TrialRun run{*real.tolerance, real.losses,
-                           real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
-        const std::vector<long double> sweep = plotted ? envelope_sweep(d, o.view) : std::vector<long double>{};
-        const YieldResult y = run_trials(built, requirement, run, sweep);
-        print_yield(out, d, y, run, requirement, r ? series.c_str() : nullptr);
-        if (plotted) envelope = Envelope{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
+        asked.trials = TrialRun{*real.tolerance, real.losses,
+                                real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
+        // The band of the trials' loss, where the plots draw it.
+        if (plotted) asked.envelope_hz = envelope_sweep(d, o.view);
     }
-    if (real.sensitivity)
-        print_sensitivity(out, d, sensitivity(built, real.losses, requirement));
+    asked.sensitivity = real.sensitivity;
+    asked.traces = plotted;
+    const Analysis a = analyse(d, asked);
+    const int status = a.passes() ? passes : does_not_pass;
+
+    print_figure_table(out, d, n, a);
+    if (designed) print_designed(out, *designed, d);
+    print_requirement(out, d, a);
+    if (d.transform) print_transform_report(out, d);
+    if (a.rounding) {
+        print_rounded_table(out, a.figures, series);
+        print_rounded_parts(out, d, a, *o.series);
+    }
+    // The parts one builds with: the rounded ones when a series is asked for.
+    const char* built_series = a.rounding ? series.c_str() : nullptr;
+    const Ladder& built = built_ladder(d, a);
+    if (a.dissipation) print_dissipation(out, d, real.losses, *a.dissipation, built_series);
+    if (a.yield) print_yield(out, d, *a.yield, *asked.trials, a.requirement, built_series);
+    if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
 
     if (plotted) {
         // One plot for all three, so that the CSV holds the numbers the pictures show.
-        const RealPartsPlot extras{&requirement, &built, real.losses, envelope ? &*envelope : nullptr,
-                                   real.return_loss};
-        const Plot plot = design_plot(d, n, o.view, r, series, extras);
+        const Plot plot = design_plot(d, n, o.view, a, real.return_loss);
         if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
         if (o.svg) files.add(*o.svg, n, svg_of(plot));
         if (o.csv) files.add(*o.csv, n, csv_of(plot));
     }
-    if (o.spice)
-        files.add(*o.spice, n, spice_netlist(d, n, built, r ? series.c_str() : nullptr, real.losses));
+    if (o.spice) files.add(*o.spice, n, spice_netlist(d, n, built, built_series, real.losses));
     if (real.touchstone)
         files.add(*real.touchstone, n,
-                  touchstone_file(d, n, built, real.losses, r ? series.c_str() : nullptr, o.view,
+                  touchstone_file(d, n, built, real.losses, built_series, o.view,
                                   static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
-    add_views(o, {d, n, rounding ? &*rounding : nullptr, built, requirement}, out, files);
+    add_views(o, {d, n, a.rounding ? &*a.rounding : nullptr, built, a.requirement}, out, files);
     return status;
 }
 

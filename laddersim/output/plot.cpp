@@ -4,9 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "laddersim/engine/response.h"
-#include "laddersim/figures/figures.h"
-#include "laddersim/figures/requirement.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/response_plot.h"
 
@@ -106,55 +103,37 @@ std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
     return sweep(view, view.points);
 }
 
-Plot design_plot(const Design& d, int number, const PlotView& pv, const Ladder* rounded,
-                 const std::string& series_name, const RealPartsPlot& real) {
+Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis& a, bool return_loss) {
     const View view = view_of(d, pv);
-
-    const Response exact(d.ladder);
-    std::vector<Trace> traces;
-    traces.push_back({"", [&exact](long double f) { return exact.loss_db(f); },
-                      [&exact](long double f) { return exact.group_delay_s(f); }});
-    std::optional<Response> changed;
-    if (rounded) {
-        changed.emplace(*rounded);
-        const Response& c = *changed;
-        traces.push_back({series_name + " parts", [&c](long double f) { return c.loss_db(f); },
-                          [&c](long double f) { return c.group_delay_s(f); }});
-    }
-    std::optional<Response> lossy;
-    if (real.built && !real.losses.lossless()) {
-        lossy.emplace(*real.built, real.losses);
-        const Response& l = *lossy;
-        traces.push_back({"lossy parts", [&l](long double f) { return l.loss_db(f); },
-                          [&l](long double f) { return l.group_delay_s(f); }});
-    }
-    Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d),
-                              real.requirement ? *real.requirement : requirement_of(d), traces, view,
-                              peak_reference(exact, bands_of(d)));
-    if (lossy) {
-        // Its own mark in the text plot, apart from the rounded parts' 'o': each trace gives the
-        // main panel a loss and a delay curve, each pass-band panel a loss curve.
-        const std::size_t k = traces.size() - 1;
+    Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d), a.requirement, a.traces, view,
+                              a.reference_db);
+    if (a.dissipation) {
+        // The lossy parts' trace, last: its own mark in the text plot, apart from the rounded
+        // parts' 'o'. Each trace gives the main panel a loss and a delay curve, each pass-band
+        // panel a loss curve.
+        const std::size_t k = a.traces.size() - 1;
         if (2 * k < plot.main.curves.size()) plot.main.curves[2 * k].text_mark = 'q';
         for (Panel& p : plot.details)
             if (k < p.curves.size()) p.curves[k].text_mark = 'q';
     }
-    if (real.return_loss && !exact.open_load()) {
+    if (return_loss && a.return_loss_db_at) {
         // On the loss axis, in dB down as the loss is: high in the pass band where the ladder
         // matches, near 0 dB in the stop band where it reflects all.
-        Curve rl{"return loss", "return_loss_dB", {"#2a8a3a", "", 1.2}, Side::left,
-                 plot.main.curves.front().x, {}, false};
+        Curve rl;
+        rl.label = "return loss";
+        rl.column = "return_loss_dB";
+        rl.style = {"#2a8a3a", "", 1.2};
+        rl.x = plot.main.curves.front().x;
         rl.text_mark = 'r';
-        for (long double f : rl.x) {
-            const long double g = std::abs(exact.s11(f));
-            rl.y.push_back(g > 0 ? -20 * std::log10(g) : std::numeric_limits<long double>::infinity());
-        }
+        for (long double f : rl.x) rl.y.push_back(a.return_loss_db_at(f));
         plot.main.curves.push_back(std::move(rl));
     }
-    if (const Envelope* envelope = real.envelope) {
+    if (a.yield && !a.yield->envelope_low_db.empty()) {
         // Behind the mask and the curves.
-        plot.main.areas.insert(plot.main.areas.begin(), envelope_area(*envelope, plot.main.x.lo, plot.main.x.hi));
-        for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(*envelope, p.x.lo, p.x.hi));
+        const Envelope envelope{envelope_sweep(d, pv), a.yield->envelope_low_db, a.yield->envelope_high_db,
+                                a.yield->trials};
+        plot.main.areas.insert(plot.main.areas.begin(), envelope_area(envelope, plot.main.x.lo, plot.main.x.hi));
+        for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(envelope, p.x.lo, p.x.hi));
     }
     return plot;
 }

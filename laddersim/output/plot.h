@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "laddersim/ladder/losses.h"
+#include "laddersim/figures/analysis.h"
 #include "laddersim/output/plot_model.h"
 #include "laddersim/output/response_plot.h"
 #include "laddersim/session/session.h"
@@ -38,19 +38,10 @@ std::vector<long double> envelope_sweep(const Design& design, const PlotView& vi
 // The plot's own frequencies, log-spaced over its view, ends included.
 std::vector<long double> view_sweep(const Design& design, const PlotView& view);
 
-// What real parts add to a plot.
-struct RealPartsPlot {
-    const Requirement* requirement = nullptr;  // in place of the report's own
-    const Ladder* built = nullptr;             // the ladder built from real parts ...
-    Losses losses;                             // ... and with these losses: a further trace
-    const Envelope* envelope = nullptr;        // the band of the trials, behind the curves
-    bool return_loss = false;                  // the printed ladder's return loss as a trace
-};
-
-// The loss and delay of the ladder as printed and, when given, with its parts rounded to the
-// named series (such as "E12"), against the requirement the report states.
-Plot design_plot(const Design& design, int number, const PlotView& view,
-                 const Ladder* rounded = nullptr, const std::string& series_name = "",
-                 const RealPartsPlot& real = {});
+// The loss and delay of the ladder as printed and, as the analysis has them, with its parts
+// rounded and with lossy parts, against the requirement, with the band of a tolerance run's
+// trials behind them; with return_loss, the printed ladder's return loss too.
+Plot design_plot(const Design& design, int number, const PlotView& view, const Analysis& analysis,
+                 bool return_loss = false);
 
 }  // namespace laddersim

@@ -93,15 +93,12 @@ std::string losses_text(const Losses& l, const FrequencyUnit& u) {
     return "inductors " + quality_text(l.inductor, u) + ", capacitors " + quality_text(l.capacitor, u);
 }
 
-void print_requirement(std::ostream& out, const Design& d, const Requirement& req) {
+void print_requirement(std::ostream& out, const Design& d, const Analysis& a) {
     out << "\n";
-    print_wrapped(out, "  requirement: ", describe(req, frequency_unit(d)), 4);
-    const Search search = search_for(d.ladder, req);
-    const Response response(d.ladder);
-    const Compliance c = compliance(response, req, search);
-    print_wrapped(out, "  the printed ladder " + verdict(c) + ": ", figures_text(c), 4);
-    if (!response.open_load()) {
-        const long double rl = least_return_loss_db(response, req, search);
+    print_wrapped(out, "  requirement: ", describe(a.requirement, frequency_unit(d)), 4);
+    print_wrapped(out, "  the printed ladder " + verdict(a.printed) + ": ", figures_text(a.printed), 4);
+    if (a.return_loss_db) {
+        const long double rl = *a.return_loss_db;
         const long double vswr = vswr_of(rl);
         out << "  least pass-band return loss " << format_number(rl, 4) << " dB";
         if (std::isfinite(vswr) && vswr < 1e6) {
@@ -111,8 +108,9 @@ void print_requirement(std::ostream& out, const Design& d, const Requirement& re
     }
 }
 
-void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, Series series,
-                         const Requirement& req) {
+void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, Series series) {
+    const Rounding& r = *a.rounding;
+    const Requirement& req = a.requirement;
     const std::string s(series_name(series));
     out << "\n  the " << s << " parts (a resonator as the pair of values nearest its pole):\n\n";
     const std::vector<std::string> names = part_names(d.ladder);
@@ -141,8 +139,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Rounding& r, 
             out << ", out of the stop band";
         out << "\n";
     }
-    const Compliance c = compliance(r.ladder, {}, req);
-    print_wrapped(out, "  the " + s + " ladder " + verdict(c) + ": ", figures_text(c), 4);
+    print_wrapped(out, "  the " + s + " ladder " + verdict(*a.rounded) + ": ", figures_text(*a.rounded), 4);
 }
 
 void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,

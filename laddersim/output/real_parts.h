@@ -19,11 +19,11 @@ namespace laddersim {
 
 // The requirement, and the exact printed ladder against it; for a doubly terminated ladder
 // also its least pass-band return loss and the VSWR that means.
-void print_requirement(std::ostream& out, const Design& design, const Requirement& requirement);
+void print_requirement(std::ostream& out, const Design& design, const Analysis& analysis);
 
 // The parts list of a rounded ladder and how far each resonator's pole moved.
-void print_rounded_parts(std::ostream& out, const Design& design, const Rounding& rounding,
-                         Series series, const Requirement& requirement);
+// The analysis has a rounding to the series.
+void print_rounded_parts(std::ostream& out, const Design& design, const Analysis& analysis, Series series);
 
 // What the losses do: the ideal ladder beside the lossy one.
 // With a series, the parts are the rounded ones.

@@ -2,21 +2,14 @@
 // The plot of a ladder's response: loss and group delay over the view with the requirement as
 // a shaded mask, and the loss over each pass band on a scale of a few times the ripple.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "laddersim/figures/requirement.h"
+#include "laddersim/figures/trace.h"
 #include "laddersim/output/plot_model.h"
 
 namespace laddersim {
-
-// A response the plot draws: the ladder as printed, or one with its parts changed.
-struct Trace {
-    std::string parts;  // empty for the ladder as printed; "E12 parts" for one rounded to E12
-    std::function<long double(long double)> loss_db;  // of the frequency in hertz
-    std::function<long double(long double)> delay_s;
-};
 
 // The frequencies the plot covers and how many it samples, log-spaced, ends included; the
 // frequencies `also_hz` within the view join the samples (a loss pole, to show its depth).

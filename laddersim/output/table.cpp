@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "laddersim/figures/faults.h"
-#include "laddersim/figures/measure.h"
 #include "laddersim/ladder/units.h"
 #include "laddersim/output/design_text.h"
 
@@ -103,10 +101,9 @@ void print_design_heading(std::ostream& out, const Design& d, int number) {
     out << "  " << bands_text(d, frequency_digits) << "\n\n";
 }
 
-void print_figure_table(std::ostream& out, const Design& d, int number,
-                        const std::vector<Figure>& figures) {
+void print_figure_table(std::ostream& out, const Design& d, int number, const Analysis& a) {
     print_design_heading(out, d, number);
-    const std::vector<Fault> negative = negative_parts(d);
+    const std::vector<Fault>& negative = a.negative;
     for (const Fault& f : negative)
         out << "  Note: the " << f.what << ' ' << format_number(f.value, 5)
             << (d.transform ? " made from the value at line " : " at line ") << f.line
@@ -114,7 +111,7 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
             << ", and it does not pass.\n";
     if (!negative.empty()) out << "\n";
     if (!d.ladder.load_r) {
-        const long double peak = -pass_band(Response(d.ladder), bands_of(d)).min_db;
+        const long double peak = -a.reference_db;
         if (peak > 1e-6L && !d.transform) {
             out << "  The loss is referred to the open-circuit output at DC; the pass-band peak\n"
                    "  lies "
@@ -133,7 +130,7 @@ void print_figure_table(std::ostream& out, const Design& d, int number,
         }
     }
     std::vector<Row> rows{{"figure", "claimed", "measured", "diff.", "verdict"}};
-    for (const Figure& f : figures) {
+    for (const Figure& f : a.figures) {
         if (f.open) {
             rows.push_back({f.name, "open", "open", "", ""});
             continue;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "laddersim/figures/figures.h"
+#include "laddersim/figures/analysis.h"
 
 namespace laddersim {
 
@@ -16,8 +16,9 @@ void print_rows(std::ostream& out, const std::vector<std::vector<std::string>>& 
 // The lines that name a design: its description, terminations and bands.
 void print_design_heading(std::ostream& out, const Design& design, int number);
 
-void print_figure_table(std::ostream& out, const Design& design, int number,
-                        const std::vector<Figure>& figures);
+// The heading, a note on each part that cannot be built and on an open load's reference,
+// and the figures claimed beside measured.
+void print_figure_table(std::ostream& out, const Design& design, int number, const Analysis& analysis);
 
 // The same figures measured with the rounded parts, beside the exact ones.
 void print_rounded_table(std::ostream& out, const std::vector<Figure>& figures,

@@ -274,9 +274,10 @@ TEST_F(Rendered, EveryDesignReadsWithoutCollisions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c.program, c.typed);
-        std::optional<Ladder> rounded;
-        if (c.e12) rounded = rounded_ladder(d.ladder, Series::e12);
-        const Plot plot = design_plot(d, 1, PlotView{}, rounded ? &*rounded : nullptr, "E12");
+        Asked asked;
+        if (c.e12) asked.series = Series::e12;
+        asked.traces = true;
+        const Plot plot = design_plot(d, 1, PlotView{}, analyse(d, asked));
         // The mask and the edge marks sit at the printed edges, FC and FS.
         const long double below = std::min(d.pass_edge_hz, d.stop_edge_hz);
         const long double above = std::max(d.pass_edge_hz, d.stop_edge_hz);
@@ -310,11 +311,12 @@ TEST_F(Rendered, SeveralBandsAndANarrowView) {
 // entry clear of the others.
 TEST_F(Rendered, TheBandOfATrialRunReadsWithoutCollisions) {
     const Design d = design_of(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
-    const Requirement r = with_limits(requirement_of(d), {0.5L, 40.0L, {}});
-    const std::vector<long double> sweep = envelope_sweep(d, PlotView{});
-    const YieldResult y = run_trials(d.ladder, r, {{0.02L, 0.02L}, {}, 100, 1}, sweep);
-    const Envelope e{sweep, y.envelope_low_db, y.envelope_high_db, y.trials};
-    const Plot plot = design_plot(d, 1, PlotView{}, nullptr, "", {&r, nullptr, {}, &e, false});
+    Asked asked;
+    asked.limits = {0.5L, 40.0L, {}};
+    asked.trials = TrialRun{{0.02L, 0.02L}, {}, 100, 1};
+    asked.envelope_hz = envelope_sweep(d, PlotView{});
+    asked.traces = true;
+    const Plot plot = design_plot(d, 1, PlotView{}, analyse(d, asked));
     ASSERT_EQ(plot.main.areas.size(), 3u);
     const Area& band = plot.main.areas.front();
     EXPECT_EQ(band.label, "the loss of 100 trials");

@@ -1,0 +1,70 @@
+#pragma once
+// The analysis of one design: every figure, verdict, yield and sensitivity a run shows,
+// computed once into one value that the rendering (the table, the plots, the files) only
+// prints. A design comes from a saved session's report with its claims, or from a design
+// made from requirements with none, its requirement handed in whole.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "laddersim/figures/compliance.h"
+#include "laddersim/figures/dissipation.h"
+#include "laddersim/figures/faults.h"
+#include "laddersim/figures/figures.h"
+#include "laddersim/figures/requirement.h"
+#include "laddersim/figures/sensitivity.h"
+#include "laddersim/figures/trace.h"
+#include "laddersim/figures/yield.h"
+#include "laddersim/ladder/rounding.h"
+#include "laddersim/session/session.h"
+
+namespace laddersim {
+
+// What a run asks of the analysis beyond the figure table.
+struct Asked {
+    std::optional<Series> series;             // round every L and C to it
+    Losses losses;                            // of the parts one builds with
+    Limits limits;                            // the user's own, in place of the report's
+    std::optional<Requirement> requirement;   // handed in whole, in place of the report's
+    std::optional<TrialRun> trials;           // a tolerance run
+    std::vector<long double> envelope_hz;     // where the trials' least and greatest loss is wanted
+    bool sensitivity = false;
+    bool traces = false;                      // the responses, for plots to sample
+};
+
+struct Analysis {
+    std::vector<Fault> negative;       // parts no shop can make: the ladder does not pass
+    std::optional<Rounding> rounding;  // with a series
+    std::vector<Figure> figures;       // claimed beside measured, with verdicts
+    // The loss the report's figures count from (peak_reference): 0 dB between resistors, the
+    // pass-band peak with an open load.
+    long double reference_db = 0;
+
+    Requirement requirement;
+    Compliance printed;                       // the printed ladder against it
+    std::optional<long double> return_loss_db;  // its least pass-band return loss, doubly terminated
+    std::optional<Compliance> rounded;        // the rounded ladder against it
+
+    // Of the ladder one builds with: the rounded one with a series, else the printed one.
+    std::optional<DissipationFigures> dissipation;  // with losses
+    std::optional<YieldResult> yield;               // with a tolerance run
+    std::optional<std::vector<PartSensitivity>> sensitivity;
+
+    // With Asked::traces: the printed ladder, then the rounded one, then the lossy built one;
+    // and the printed ladder's return loss (empty with an open load).
+    std::vector<Trace> traces;
+    std::function<long double(long double)> return_loss_db_at;
+
+    bool passes() const { return all_agree(figures) && negative.empty(); }
+};
+
+// The ladder one builds with.
+inline const Ladder& built_ladder(const Design& design, const Analysis& a) {
+    return a.rounding ? a.rounding->ladder : design.ladder;
+}
+
+// Everything a run shows of a design the engine can take (simulation_faults empty).
+Analysis analyse(const Design& design, const Asked& asked);
+
+}  // namespace laddersim
