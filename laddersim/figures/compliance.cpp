@@ -1,6 +1,7 @@
 #include "laddersim/figures/compliance.h"
 
 #include "laddersim/figures/band_search.h"
+#include "laddersim/ladder/frequency_map.h"
 #include "laddersim/numerics/polynomial.h"
 
 #include <algorithm>
@@ -13,16 +14,13 @@ namespace {
 
 constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
-// A high-pass band's limit at infinite frequency: a frequency far above every resonance.
-constexpr long double far_above = 1e6L;
-
 // A frequency of a pass band from a variable t in [0, 1] in which the ripples of an
 // equal-ripple response are about evenly spaced: they crowd towards the band edges in f.
 long double pass_frequency(const Band& b, long double t) {
     if (b.lo_hz <= 0) return b.hi_hz * std::sin(pi / 2 * t);
     if (std::isinf(b.hi_hz)) {
         const long double s = std::sin(pi / 2 * t);
-        return s * far_above > 1 ? b.lo_hz / s : b.lo_hz * far_above;
+        return s * far_beyond_band > 1 ? b.lo_hz / s : b.lo_hz * far_beyond_band;
     }
     // Band-pass: the low-pass view x = f/f0 - f0/f runs from -width to +width.
     const long double f0 = std::sqrt(b.lo_hz * b.hi_hz);

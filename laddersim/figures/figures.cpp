@@ -49,8 +49,8 @@ struct Pending {
 
 // A figure's name: the low-pass's own, or for a band form a shorter one with the side of the
 // centre it is taken on, so that the table keeps to 80 columns.
-std::string named(const Design& d, std::size_t side, const std::string& own, const std::string& banded) {
-    if (!d.transform || d.transform->kind == TransformKind::high_pass) return own;
+std::string named(const FrequencyMap& map, std::size_t side, const std::string& own, const std::string& banded) {
+    if (map.sides() == 1) return own;
     return banded + (side == 0 ? " lower" : " upper");
 }
 
@@ -61,8 +61,8 @@ std::string claim_text(long double v) { return format_number(v, 8); }
 // A frequency the report claims for its low-pass, carried to one side of the transformed
 // design: the image of its value, and the step of its last digit times the slope of the
 // map there.
-Printed mapped(const Printed& p, const Transform& t, std::size_t side, const FrequencyUnit& unit) {
-    auto image = [&](long double u) { return transformed_frequencies(t, u)[side]; };
+Printed mapped(const Printed& p, const FrequencyMap& map, std::size_t side, const FrequencyUnit& unit) {
+    auto image = [&](long double u) { return map.image(u, side); };
     const long double u = p.value.v, h = u * 1e-6L;
     Printed out = p;
     out.value = {image(u), p.value.step * std::fabs(image(u + h) - image(u - h)) / (2 * h)};
@@ -82,29 +82,33 @@ struct Pole {
 
 Bands bands_of(const Design& d) { return bands_of(d, 0); }
 
-Bands bands_of(const Design& d, std::size_t side) {
-    if (!d.transform) return {d.pass_edge_hz, d.stop_edge_hz, d.high_pass, std::nullopt, 0};
-    const Transform& t = *d.transform;
-    return {transformed_frequencies(t, d.pass_edge_hz)[side], transformed_frequencies(t, d.stop_edge_hz)[side],
-            false, t, side};
+FrequencyMap frequency_map(const Design& d) {
+    if (d.transform) return FrequencyMap::of(*d.transform);
+    return d.high_pass ? FrequencyMap::reciprocal() : FrequencyMap::low_pass();
 }
 
-std::size_t side_count(const Design& d) {
-    return d.transform && d.transform->kind != TransformKind::high_pass ? 2 : 1;
+Bands bands_of(const Design& d, std::size_t side) {
+    const FrequencyMap map = frequency_map(d);
+    if (!d.transform) return {d.pass_edge_hz, d.stop_edge_hz, map, 0};
+    // The report's edges are the low-pass's: the images of its frequencies on the side.
+    return {map.image(d.pass_edge_hz, side), map.image(d.stop_edge_hz, side), map, side};
 }
+
+std::size_t side_count(const Design& d) { return frequency_map(d).sides(); }
 
 long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
 }
 
 std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
+    const FrequencyMap map = frequency_map(d);
     std::vector<Bands> sides;
     for (std::size_t k = 0; k < side_count(d); ++k) sides.push_back(bands_of(d, k));
     const FrequencyUnit fu = claimed_frequency_unit(d);
     // A claimed frequency as the transformed design has it on the given side.
     auto claimed = [&](const std::optional<Printed>& p, std::size_t side) -> std::optional<Printed> {
         if (!p || !d.transform) return p;
-        return mapped(*p, *d.transform, side, fu);
+        return mapped(*p, map, side, fu);
     };
 
     // Each claimed loss pole brackets its search: from halfway (on a log scale) to the poles
@@ -122,13 +126,13 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
             long double lo = it == sorted.begin() ? p / 1.5L : std::sqrt(p * *(it - 1));
             long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
             if (d.transform) {
-                const long double a = transformed_frequencies(*d.transform, lo)[k];
-                const long double b = transformed_frequencies(*d.transform, hi)[k];
+                const long double a = map.image(lo, k);
+                const long double b = map.image(hi, k);
                 lo = std::min(a, b);
                 hi = std::max(a, b);
             }
             poles.push_back({*claimed(d.poles_hz[n], k),
-                             named(d, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
+                             named(map, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
                              k, lo, hi});
         }
     auto full_view = [&](const Response& r) {
@@ -169,20 +173,20 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         return most - least;
     });
     for (std::size_t k = 0; k < sides.size(); ++k)
-        add(named(d, k, "3 dB frequency", "3 dB"), fu.name, fu.per_hz, claimed(d.f3_hz, k),
+        add(named(map, k, "3 dB frequency", "3 dB"), fu.name, fu.per_hz, claimed(d.f3_hz, k),
             [&, k](const View& v, long double near) {
                 return v.near ? half_power_near(v.response, sides[k], peak_reference(v), near)
                               : half_power_frequency(v.response, sides[k], peak_reference(v));
             },
             d.f3_is_estimate);
     for (std::size_t k = 0; k < sides.size(); ++k)
-        add(named(d, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
+        add(named(map, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
             [&, k](const View& v, long double) {
                 return v.response.loss_db(sides[k].stop_edge_hz) - peak_reference(v);
             });
     if (d.stop_band_equiripple)
         for (std::size_t k = 0; k < sides.size(); ++k)
-            add(named(d, k, "stop-band min", "stop min"), "dB", 1, d.stop_edge_loss_db,
+            add(named(map, k, "stop-band min", "stop min"), "dB", 1, d.stop_edge_loss_db,
                 [k](const View& v, long double) { return v.stop[k]->min_db; });
     for (std::size_t n = 0; n < poles.size(); ++n) {
         const Pole& p = poles[n];
@@ -212,7 +216,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         const long double level = d.ripple_db ? d.ripple_db->value.v : 0;
         for (std::size_t k = 0; k < 2; ++k) {
             const long double asked = k == 0 ? t.f1_hz : t.f2_hz;
-            add(named(d, k, "pass-band edge", "edge"), fu.name, fu.per_hz,
+            add(named(map, k, "pass-band edge", "edge"), fu.name, fu.per_hz,
                 Printed{{asked, 0}, claim_text(asked * fu.per_hz), 0},
                 [&t, level, k](const View& v, long double) {
                     const Edges e = pass_band_edges(v.response, t.f1_hz, t.f2_hz, level);
@@ -222,7 +226,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     }
     if (!exact_response.open_load())
         add("load", "ohm", 1, d.load_r,
-            [&](const View& v, long double) { return matched_load(v.response, sides[0], v.pass[0]); });
+            [&](const View& v, long double) { return matched_load(v.response, v.pass[0]); });
 
     for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
     if (rounded) {

@@ -15,21 +15,12 @@ constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
 // A high-pass response at u = 0 is its limit at infinite frequency; a frequency far above
 // every resonance of the ladder stands for it.
-constexpr long double far_above = 1e12L;
-
 long double frequency(const Bands& b, long double u) {
-    if (b.transform) {
-        const long double f = transformed_frequencies(*b.transform, u)[b.side];
-        return std::isfinite(f) ? f : b.pass_edge_hz * far_above;
-    }
-    if (!b.high_pass) return u;
-    return u > 0 ? 1.0L / u : b.pass_edge_hz * far_above;
+    const long double f = b.map.image(u, b.side);
+    return std::isfinite(f) ? f : b.pass_edge_hz * far_beyond_band;
 }
 
-long double view(const Bands& b, long double f) {
-    if (b.transform) return lowpass_frequency(*b.transform, f);
-    return b.high_pass ? 1.0L / f : f;
-}
+long double view(const Bands& b, long double f) { return b.map.to_lowpass(f); }
 
 // How finely a transmission zero is located, relative to the size of its abscissa: by the
 // minimum of |H|^2, smooth there, to the last digits.
@@ -77,7 +68,7 @@ std::vector<Extremum> moved(const std::vector<Extremum>& near, const auto& f) {
 PassBand pass_band_of(const Bands& bands, std::vector<Extremum> maxima, std::vector<Extremum> minima,
                       std::size_t least) {
     const Extremum& l = minima[least];
-    const long double f = bands.high_pass && l.x <= 0 ? infinity : frequency(bands, l.x);
+    const long double f = frequency(bands, l.x);
     long double min_db = l.value;
     for (const Extremum& e : minima) min_db = std::min(min_db, e.value);
     return {best_of(maxima, true).value, min_db, f, std::move(maxima), std::move(minima), least};
@@ -261,9 +252,8 @@ StopBand stop_band_near(const Response& response, const Bands& bands, const Stop
     return out;
 }
 
-long double matched_load(const Response& response, const Bands& bands, const PassBand& pass) {
-    const long double f = std::isinf(pass.least_loss_hz) ? bands.pass_edge_hz * far_above : pass.least_loss_hz;
-    return response.output_impedance(f).real();
+long double matched_load(const Response& response, const PassBand& pass) {
+    return response.output_impedance(pass.least_loss_hz).real();
 }
 
 }  // namespace laddersim

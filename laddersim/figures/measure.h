@@ -15,27 +15,23 @@
 
 #include "laddersim/engine/response.h"
 #include "laddersim/figures/band_search.h"
-#include "laddersim/ladder/transform.h"
+#include "laddersim/ladder/frequency_map.h"
 
 namespace laddersim {
 
-// The bands of a design. The measurements work on the low-pass view u of the frequency
-// (u = f for a low-pass, u = 1/f for a high-pass), in which the pass band is [0, pass edge].
-// A ladder transformed from a low-pass is seen through the transform's own view, the low-pass
-// frequency, one side of its centre at a time (side 0 below, 1 above; a high-pass has one);
-// its edges are then those of that side.
+// The bands of a design on one side of its frequency map (ladder/frequency_map.h): the
+// measurements work in the map's low-pass view u, in which the pass band is [0, pass edge].
 struct Bands {
     long double pass_edge_hz = 0;
     long double stop_edge_hz = 0;
-    bool high_pass = false;
-    std::optional<Transform> transform;
+    FrequencyMap map = FrequencyMap::low_pass();
     std::size_t side = 0;
 };
 
 struct PassBand {
     long double max_db = 0;         // greatest loss in the pass band
     long double min_db = 0;         // least loss in the pass band
-    long double least_loss_hz = 0;  // where the least loss lies (infinite: the high-pass limit)
+    long double least_loss_hz = 0;  // where the least loss lies (far_beyond_band: the high-pass limit)
     std::vector<Extremum> maxima, minima;  // every local one
     std::size_t least = 0;                 // the minimum of the least loss
 };
@@ -71,6 +67,6 @@ StopBand stop_band_near(const Response& response, const Bands& bands, const Stop
 // The load resistance that the ladder matches: the real part of the impedance seen back into
 // its output at the pass-band frequency of least loss, where a lossless ladder between its
 // design terminations passes all the source's available power.
-long double matched_load(const Response& response, const Bands& bands, const PassBand& pass);
+long double matched_load(const Response& response, const PassBand& pass);
 
 }  // namespace laddersim

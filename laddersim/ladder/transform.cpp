@@ -1,5 +1,7 @@
 #include "laddersim/ladder/transform.h"
 
+#include "laddersim/ladder/frequency_map.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -102,9 +104,8 @@ std::vector<long double> transformed_frequencies(const Transform& t, long double
 
 long double image_of_dc_hz(const Transform& t) {
     switch (t.kind) {
-    // The high-pass limit itself is at infinity; this far above the edge the response differs
-    // from it by parts in 1e16, the second power of the frequency ratio.
-    case TransformKind::high_pass: return t.f1_hz * 1e8L;
+    // The high-pass limit itself is at infinity.
+    case TransformKind::high_pass: return t.f1_hz * far_beyond_band;
     case TransformKind::band_pass: return centre_hz(t);
     case TransformKind::band_stop: return 0;
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "laddersim/engine/response.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/plot.h"
 

@@ -1,6 +1,5 @@
 #include "laddersim/output/parts_list.h"
 
-#include "laddersim/engine/response.h"
 #include "laddersim/ladder/transform.h"
 #include "laddersim/output/design_text.h"
 
