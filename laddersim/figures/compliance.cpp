@@ -183,9 +183,19 @@ long double bounded_loss_db(const Response& r, long double f_hz) {
     return std::min(r.loss_db(f_hz), loss_ceiling_db);
 }
 
+std::vector<std::vector<long double>> branch_zeros_hz(const Ladder& ladder) {
+    std::vector<std::vector<long double>> out;
+    for (const Branch& b : ladder.branches) {
+        out.emplace_back();
+        branch_zeros(b, out.back());
+        std::sort(out.back().begin(), out.back().end());
+    }
+    return out;
+}
+
 std::vector<long double> resonances_hz(const Ladder& ladder) {
     std::vector<long double> out;
-    for (const Branch& b : ladder.branches) branch_zeros(b, out);
+    for (const std::vector<long double>& zeros : branch_zeros_hz(ladder)) out.insert(out.end(), zeros.begin(), zeros.end());
     // A band-stop's zero at its centre comes from several branches: one split serves.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

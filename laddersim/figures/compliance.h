@@ -27,6 +27,9 @@ struct Compliance {
 // low-pass's, at their images, where none of its LC pairs resonates.
 std::vector<long double> resonances_hz(const Ladder& ladder);
 
+// The same, branch by branch from the source (empty for a branch that has none), each rising.
+std::vector<std::vector<long double>> branch_zeros_hz(const Ladder& ladder);
+
 // How a ladder is searched: fixed per ladder shape and requirement, so that the trials of a
 // tolerance run share it.
 struct PassSeed {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "laddersim/figures/band_edges.h"
+#include "laddersim/figures/compliance.h"
 #include "laddersim/figures/measure.h"
 #include "laddersim/ladder/transform.h"
 #include "laddersim/ladder/units.h"
@@ -78,6 +79,22 @@ struct Pole {
     long double lo_hz, hi_hz;
 };
 
+// The zero of `other` that the branch of `ladder` holding the zero at `zero_hz` has there: the
+// same branch, the same place among its zeros. Empty where no branch's zero lies within a
+// part in 1e6 of it (a notch that is no zero) or the two ladders differ in shape.
+std::optional<long double> zero_of_same_branch(const Ladder& ladder, const Ladder& other, long double zero_hz) {
+    const std::vector<std::vector<long double>> from = branch_zeros_hz(ladder), to = branch_zeros_hz(other);
+    if (from.size() != to.size()) return std::nullopt;
+    std::size_t branch = 0, place = 0;
+    long double nearest = std::numeric_limits<long double>::infinity();
+    for (std::size_t b = 0; b < from.size(); ++b)
+        for (std::size_t j = 0; j < from[b].size(); ++j)
+            if (const long double off = std::fabs(std::log(from[b][j] / zero_hz)); off < nearest)
+                nearest = off, branch = b, place = j;
+    if (!(nearest < 1e-6L) || to[branch].size() != from[branch].size()) return std::nullopt;
+    return to[branch][place];
+}
+
 }  // namespace
 
 Bands bands_of(const Design& d) { return bands_of(d, 0); }
@@ -135,10 +152,16 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
                              named(map, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
                              k, lo, hi});
         }
-    auto full_view = [&](const Response& r) {
+    // The zeros of each claimed pole, sought in its bracket; for a ladder of the exact one's
+    // shape with other values (a rounded one), the zero of the branch that holds the exact
+    // ladder's, for its own may have moved past the bracket or below another's.
+    auto full_view = [&](const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
         View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}};
         for (const Bands& b : sides) v.pass.push_back(pass_band(r, b));
         for (const Pole& p : poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
+        if (reshaped && of_exact)
+            for (std::size_t n = 0; n < poles.size(); ++n)
+                if (const auto z = zero_of_same_branch(d.ladder, *reshaped, of_exact->zeros_hz[n])) v.zeros_hz[n] = *z;
         if (d.stop_band_equiripple)
             for (std::size_t k = 0; k < sides.size(); ++k) {
                 std::vector<long double> zeros;
@@ -231,7 +254,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
     if (rounded) {
         const Response r(*rounded);
-        const View v = full_view(r);
+        const View v = full_view(r, rounded, &exact);
         for (Pending& p : pending) p.figure.rounded = p.measure(v, 0);
     }
 

@@ -17,6 +17,7 @@
 #include "laddersim/figures/requirement.h"
 #include "laddersim/figures/sensitivity.h"
 #include "laddersim/figures/transformed_design.h"
+#include "laddersim/ladder/rounding.h"
 #include "laddersim/ladder/tolerance.h"
 #include "laddersim/session/session.h"
 #include "laddersim/tests/run.h"
@@ -203,6 +204,30 @@ TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
         const long double searched = std::max(ripple, stop);
         EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req)), static_cast<double>(searched),
                     static_cast<double>(0.01L * searched));
+    }
+}
+
+// A rounded ladder's loss poles, each its own section's: rounding 2, 2.1, 5 to E24 moves
+// section 4's pole below pole 5's bracket and section 5's below FS, where a search of each
+// exact pole's bracket read pole 4 at the bracket's end (87 dB) and pole 5 at section 4's.
+TEST(BandSearch, ARoundedLaddersPolesAreItsOwnSectionsZeros) {
+    for (const auto& [typed, series] : {std::pair{"2\n2.1\n5\n70\n1000\nq", Series::e24},
+                                        std::pair{"2\n2.1\n6\n70\n1000\nq", Series::e24},
+                                        std::pair{"2\n2.1\n5\n70\n1000\nq", Series::e12}}) {
+        SCOPED_TRACE(typed);
+        std::istringstream in(test::session(CAUERDSN_PROGRAM, typed));
+        const Design d = read_session(in).at(0);
+        const Ladder rounded = rounded_ladder(d.ladder, series);
+        const Response r(rounded);
+        std::vector<long double> found;
+        for (const Figure& f : measure_figures(d, &rounded))
+            if (f.name.rfind("loss pole", 0) == 0) {
+                ASSERT_TRUE(f.rounded);
+                EXPECT_GT(r.loss_db(*f.rounded), 150) << f.name << " at " << *f.rounded;
+                for (long double g : found) EXPECT_GT(std::fabs(*f.rounded / g - 1), 1e-6L) << f.name;
+                found.push_back(*f.rounded);
+            }
+        EXPECT_EQ(found.size(), d.poles_hz.size());
     }
 }
 
