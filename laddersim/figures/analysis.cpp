@@ -8,8 +8,9 @@ namespace laddersim {
 namespace {
 
 // A response shared by the functions that sample it, so that they outlive the analysis call.
-Trace trace_of(std::string parts, std::shared_ptr<const Response> r) {
-    return {std::move(parts), [r](long double f) { return r->loss_db(f); },
+// `shift_db` refers a lossy ladder's loss to the lossless one's reference.
+Trace trace_of(std::string parts, std::shared_ptr<const Response> r, long double shift_db = 0) {
+    return {std::move(parts), [r, shift_db](long double f) { return r->loss_db(f) + shift_db; },
             [r](long double f) { return r->group_delay_s(f); }};
 }
 
@@ -41,8 +42,11 @@ Analysis analyse(const Design& d, const Asked& asked) {
         if (a.rounding)
             a.traces.push_back(trace_of(std::string(series_name(*asked.series)) + " parts",
                                         std::make_shared<const Response>(a.rounding->ladder)));
-        if (!asked.losses.lossless())
-            a.traces.push_back(trace_of("lossy parts", std::make_shared<const Response>(built, asked.losses)));
+        if (!asked.losses.lossless()) {
+            const auto lossy = std::make_shared<const Response>(built, asked.losses);
+            a.traces.push_back(
+                trace_of("lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy)));
+        }
         if (!exact->open_load())
             a.return_loss_db_at = [exact](long double f) {
                 const long double g = std::abs(exact->s11(f));

@@ -36,6 +36,12 @@ long double edge_3db(const Response& r, long double centre, long double edge, lo
 
 }  // namespace
 
+long double lossless_reference_shift_db(const Ladder& ladder, const Response& ideal, const Response& real) {
+    if (!ideal.open_load()) return 0;
+    const long double f = ladder.open_reference_hz;
+    return 10 * std::log10(ideal.power_ratio(f) / real.power_ratio(f));
+}
+
 long double pass_centre_hz(const Band& b) {
     if (b.lo_hz <= 0) return 0;
     if (std::isinf(b.hi_hz)) return b.lo_hz * far_above;
@@ -52,8 +58,10 @@ DissipationFigures dissipation_figures(const Ladder& ladder, const Losses& losse
     if (req.pass.empty()) return d;
     const Band& band = req.pass.front();
     d.centre_hz = pass_centre_hz(band);
+    const long double shift = lossless_reference_shift_db(ladder, ideal, real);
+    auto real_loss = [&](long double f) { return bounded_loss_db(real, f) + shift; };
     d.ideal_centre_db = bounded_loss_db(ideal, d.centre_hz);
-    d.real_centre_db = bounded_loss_db(real, d.centre_hz);
+    d.real_centre_db = real_loss(d.centre_hz);
     const long double w = 2 * pi * d.centre_hz;
     d.estimate_db = 20 / std::log(10.0L) / 2 * ideal.group_delay_s(d.centre_hz) *
                     (losses.inductor.rate(w) + losses.capacitor.rate(w));
@@ -72,7 +80,7 @@ DissipationFigures dissipation_figures(const Ladder& ladder, const Losses& losse
             EdgeFigures e;
             e.edge_hz = edge;
             e.ideal_droop_db = bounded_loss_db(ideal, edge) - d.ideal_centre_db;
-            e.real_droop_db = bounded_loss_db(real, edge) - d.real_centre_db;
+            e.real_droop_db = real_loss(edge) - d.real_centre_db;
             e.ideal_3db_hz = edge_3db(ideal, d.centre_hz, edge, stop, d.ideal.least_pass_db + half_power_db);
             e.real_3db_hz = edge_3db(real, d.centre_hz, edge, stop, d.real.least_pass_db + half_power_db);
             d.edges.push_back(e);

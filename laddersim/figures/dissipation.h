@@ -30,6 +30,13 @@ struct DissipationFigures {
 DissipationFigures dissipation_figures(const Ladder& ladder, const Losses& losses,
                                        const Requirement& requirement);
 
+// An open load's loss is referred to the open-circuit output at the ladder's reference
+// frequency (DC for a low-pass, the centre of a band-pass), where a lossless ladder passes
+// everything. A lossy ladder's own output there lies below by what its parts lose, and a
+// figure of the losses must show that: what to add to the lossy response's loss to refer it
+// to the lossless ladder's reference (0 with a resistive load).
+long double lossless_reference_shift_db(const Ladder& ladder, const Response& ideal, const Response& real);
+
 // The frequency the pass band's centre stands for.
 long double pass_centre_hz(const Band& band);
 

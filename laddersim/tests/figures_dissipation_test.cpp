@@ -2,10 +2,14 @@
 // against its own ideal ladder.
 
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "laddersim/figures/dissipation.h"
+#include "laddersim/figures/transformed_design.h"
+#include "laddersim/session/session.h"
+#include "laddersim/tests/run.h"
 
 namespace laddersim {
 namespace {
@@ -64,6 +68,28 @@ TEST(Dissipation, BandPassCentreLossMatchesTheUsualEstimate) {
         EXPECT_LT(f.edges[1].real_3db_hz, f.edges[1].ideal_3db_hz);
         EXPECT_TRUE(f.ideal.meets);
         EXPECT_GT(f.real.ripple_db, f.ideal.ripple_db);
+    }
+}
+
+// An open load's loss counts from the lossless ladder's open-circuit output at its reference:
+// measured against its own output a lossy ladder read 0 dB there. The true losses, from an
+// independent nodal solution of each ladder: 2.447 dB at the centre of the band-pass image of
+// a 4th-order 1 dB equal-ripple ladder into an open load, with inductors of Q 100, and
+// 0.0234 dB at DC for the low-pass with capacitors of Q 1000 at 10 kHz.
+TEST(Dissipation, AnOpenLoadsLossIsReferredToTheLosslessLadder) {
+    std::istringstream in(test::session(EQRIPLP_PROGRAM, "10000\n1\nY\n4\n15000\n50\n2\nq"));
+    const Design low_pass = read_session(in).at(0);
+    ASSERT_FALSE(low_pass.ladder.load_r);
+    const Design band_pass = transformed_design(low_pass, TransformKind::band_pass, 95000, 105000);
+    const struct {
+        const Design& design;
+        Losses losses;
+        long double centre_db, within_db;
+    } cases[] = {{band_pass, {{100}, {}}, 2.447L, 1e-3L}, {low_pass, {{}, {1000, 10000}}, 0.0234L, 1e-4L}};
+    for (const auto& c : cases) {
+        const DissipationFigures f = dissipation_figures(c.design.ladder, c.losses, requirement_of(c.design));
+        EXPECT_NEAR(static_cast<double>(f.real_centre_db), static_cast<double>(c.centre_db),
+                    static_cast<double>(c.within_db));
     }
 }
 
