@@ -117,17 +117,27 @@ long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
 }
 
-std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
-    const FrequencyMap map = frequency_map(d);
+namespace {
+
+// A design as its measurements see it: the bands on each side of its map, the unit its
+// frequencies are shown in, and its claimed loss poles with the brackets their searches keep to.
+struct Setting {
+    const Design& d;
+    FrequencyMap map;
     std::vector<Bands> sides;
-    for (std::size_t k = 0; k < side_count(d); ++k) sides.push_back(bands_of(d, k));
-    const FrequencyUnit fu = claimed_frequency_unit(d);
+    FrequencyUnit fu;
+    std::vector<Pole> poles;
+
     // A claimed frequency as the transformed design has it on the given side.
-    auto claimed = [&](const std::optional<Printed>& p, std::size_t side) -> std::optional<Printed> {
+    std::optional<Printed> claimed(const std::optional<Printed>& p, std::size_t side) const {
         if (!p || !d.transform) return p;
         return mapped(*p, map, side, fu);
-    };
+    }
+};
 
+Setting setting_of(const Design& d) {
+    Setting s{d, frequency_map(d), {}, claimed_frequency_unit(d), {}};
+    for (std::size_t k = 0; k < s.map.sides(); ++k) s.sides.push_back(bands_of(d, k));
     // Each claimed loss pole brackets its search: from halfway (on a log scale) to the poles
     // on either side of it, so that every zero is sought once. The brackets are those of the
     // low-pass, carried to each side: a narrow band crowds the images together. A low-pass
@@ -135,45 +145,50 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     std::vector<long double> sorted;
     for (const Printed& p : d.poles_hz) sorted.push_back(p.value.v);
     std::sort(sorted.begin(), sorted.end());
-    std::vector<Pole> poles;
-    for (std::size_t k = 0; k < sides.size(); ++k)
+    for (std::size_t k = 0; k < s.sides.size(); ++k)
         for (std::size_t n = 0; n < d.poles_hz.size(); ++n) {
             const long double p = d.poles_hz[n].value.v;
             const auto it = std::lower_bound(sorted.begin(), sorted.end(), p);
             long double lo = it == sorted.begin() ? p / 1.5L : std::sqrt(p * *(it - 1));
             long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
             if (d.transform) {
-                const long double a = map.image(lo, k);
-                const long double b = map.image(hi, k);
+                const long double a = s.map.image(lo, k);
+                const long double b = s.map.image(hi, k);
                 lo = std::min(a, b);
                 hi = std::max(a, b);
             }
-            poles.push_back({*claimed(d.poles_hz[n], k),
-                             named(map, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
-                             k, lo, hi});
+            s.poles.push_back({*s.claimed(d.poles_hz[n], k),
+                               named(s.map, k, "loss pole " + std::to_string(n + 1), "pole " + std::to_string(n + 1)),
+                               k, lo, hi});
         }
-    // The zeros of each claimed pole, sought in its bracket; for a ladder of the exact one's
-    // shape with other values (a rounded one), the zero of the branch that holds the exact
-    // ladder's, for its own may have moved past the bracket or below another's.
-    auto full_view = [&](const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
-        View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}};
-        for (const Bands& b : sides) v.pass.push_back(pass_band(r, b));
-        for (const Pole& p : poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
-        if (reshaped && of_exact)
-            for (std::size_t n = 0; n < poles.size(); ++n)
-                if (const auto z = zero_of_same_branch(d.ladder, *reshaped, of_exact->zeros_hz[n])) v.zeros_hz[n] = *z;
-        if (d.stop_band_equiripple)
-            for (std::size_t k = 0; k < sides.size(); ++k) {
-                std::vector<long double> zeros;
-                for (std::size_t n = 0; n < poles.size(); ++n)
-                    if (poles[n].side == k) zeros.push_back(v.zeros_hz[n]);
-                v.stop[k] = stop_band_minimum(r, sides[k], zeros);
-            }
-        return v;
-    };
-    const Response exact_response(d.ladder);
-    const View exact = full_view(exact_response);
+    return s;
+}
 
+// Every search of a ladder's response. The zeros of each claimed pole are sought in its
+// bracket; for a ladder of the exact one's shape with other values (a rounded one), the zero
+// of the branch that holds the exact ladder's, for its own may have moved past the bracket or
+// below another's.
+View full_view(const Setting& s, const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
+    View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}};
+    for (const Bands& b : s.sides) v.pass.push_back(pass_band(r, b));
+    for (const Pole& p : s.poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
+    if (reshaped && of_exact)
+        for (std::size_t n = 0; n < s.poles.size(); ++n)
+            if (const auto z = zero_of_same_branch(s.d.ladder, *reshaped, of_exact->zeros_hz[n])) v.zeros_hz[n] = *z;
+    if (s.d.stop_band_equiripple)
+        for (std::size_t k = 0; k < s.sides.size(); ++k) {
+            std::vector<long double> zeros;
+            for (std::size_t n = 0; n < s.poles.size(); ++n)
+                if (s.poles[n].side == k) zeros.push_back(v.zeros_hz[n]);
+            v.stop[k] = stop_band_minimum(r, s.sides[k], zeros);
+        }
+    return v;
+}
+
+// The figures a design has, each with its claim and how it is measured on a view.
+std::vector<Pending> figures_of(const Setting& s, bool open_load) {
+    const Design& d = s.d;
+    const FrequencyUnit& fu = s.fu;
     std::vector<Pending> pending;
     auto add = [&](std::string name, std::string unit, long double shown, std::optional<Printed> claim,
                    Measure m, bool estimate = false) {
@@ -195,24 +210,24 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         }
         return most - least;
     });
-    for (std::size_t k = 0; k < sides.size(); ++k)
-        add(named(map, k, "3 dB frequency", "3 dB"), fu.name, fu.per_hz, claimed(d.f3_hz, k),
-            [&, k](const View& v, long double near) {
-                return v.near ? half_power_near(v.response, sides[k], peak_reference(v), near)
-                              : half_power_frequency(v.response, sides[k], peak_reference(v));
+    for (std::size_t k = 0; k < s.sides.size(); ++k)
+        add(named(s.map, k, "3 dB frequency", "3 dB"), fu.name, fu.per_hz, s.claimed(d.f3_hz, k),
+            [&s, k](const View& v, long double near) {
+                return v.near ? half_power_near(v.response, s.sides[k], peak_reference(v), near)
+                              : half_power_frequency(v.response, s.sides[k], peak_reference(v));
             },
             d.f3_is_estimate);
-    for (std::size_t k = 0; k < sides.size(); ++k)
-        add(named(map, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
-            [&, k](const View& v, long double) {
-                return v.response.loss_db(sides[k].stop_edge_hz) - peak_reference(v);
+    for (std::size_t k = 0; k < s.sides.size(); ++k)
+        add(named(s.map, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
+            [&s, k](const View& v, long double) {
+                return v.response.loss_db(s.sides[k].stop_edge_hz) - peak_reference(v);
             });
     if (d.stop_band_equiripple)
-        for (std::size_t k = 0; k < sides.size(); ++k)
-            add(named(map, k, "stop-band min", "stop min"), "dB", 1, d.stop_edge_loss_db,
+        for (std::size_t k = 0; k < s.sides.size(); ++k)
+            add(named(s.map, k, "stop-band min", "stop min"), "dB", 1, d.stop_edge_loss_db,
                 [k](const View& v, long double) { return v.stop[k]->min_db; });
-    for (std::size_t n = 0; n < poles.size(); ++n) {
-        const Pole& p = poles[n];
+    for (std::size_t n = 0; n < s.poles.size(); ++n) {
+        const Pole& p = s.poles[n];
         add(p.name, fu.name, fu.per_hz, p.claim, [lo = p.lo_hz, hi = p.hi_hz, n](const View& v, long double near) {
             return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[n];
         });
@@ -239,7 +254,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
         const long double level = d.ripple_db ? d.ripple_db->value.v : 0;
         for (std::size_t k = 0; k < 2; ++k) {
             const long double asked = k == 0 ? t.f1_hz : t.f2_hz;
-            add(named(map, k, "pass-band edge", "edge"), fu.name, fu.per_hz,
+            add(named(s.map, k, "pass-band edge", "edge"), fu.name, fu.per_hz,
                 Printed{{asked, 0}, claim_text(asked * fu.per_hz), 0},
                 [&t, level, k](const View& v, long double) {
                     const Edges e = pass_band_edges(v.response, t.f1_hz, t.f2_hz, level);
@@ -247,56 +262,72 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
                 });
         }
     }
-    if (!exact_response.open_load())
-        add("load", "ohm", 1, d.load_r,
-            [&](const View& v, long double) { return matched_load(v.response, v.pass[0]); });
+    if (!open_load)
+        add("load", "ohm", 1, d.load_r, [](const View& v, long double) { return matched_load(v.response, v.pass[0]); });
+    return pending;
+}
 
-    for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
-    if (rounded) {
-        const Response r(*rounded);
-        const View v = full_view(r, rounded, &exact);
-        for (Pending& p : pending) p.figure.rounded = p.measure(v, 0);
-    }
-
-    // A figure may lie from its claim by what the printed digits leave open: each printed
-    // value moved by half a step of its last digit, the moves added without regard to sign.
-    // One moved ladder serves every figure. A transform makes two parts of every printed
-    // value, whose moves are not independent (the resonance of the pair stays where it is):
-    // they are moved together, through the printed value. The coupled form's parts are design
-    // values with no printed digits behind them.
-    const bool remade = d.transform && d.lowpass && !d.coupled;
+// A figure may lie from its claim by what the printed digits leave open: each printed value
+// moved by half a step of its last digit, the moves added without regard to sign. One moved
+// ladder serves every figure. A transform makes two parts of every printed value, whose moves
+// are not independent (the resonance of the pair stays where it is): they are moved together,
+// through the printed value. The coupled form's parts are design values with no printed
+// digits behind them.
+std::vector<long double> printed_digits_spread(const Setting& s, const View& exact,
+                                               const std::vector<Pending>& pending) {
+    const Design& d = s.d;
     std::vector<long double> spread(pending.size(), 0);
+    if (d.coupled) return spread;
+    const bool remade = d.transform && d.lowpass;
     Ladder moved = remade ? *d.lowpass : d.ladder;
-    auto measure_moved = [&] {
+    for_each_half_step(moved, [&] {
         const Response r(remade ? transformed(moved, *d.transform) : moved);
-        View v{r, {}, std::vector<std::optional<StopBand>>(sides.size()), {}, true};
-        for (std::size_t k = 0; k < sides.size(); ++k) {
-            v.pass.push_back(pass_band_near(r, sides[k], exact.pass[k]));
-            if (exact.stop[k]) v.stop[k] = stop_band_near(r, sides[k], *exact.stop[k]);
+        View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true};
+        for (std::size_t k = 0; k < s.sides.size(); ++k) {
+            v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k]));
+            if (exact.stop[k]) v.stop[k] = stop_band_near(r, s.sides[k], *exact.stop[k]);
         }
         for (std::size_t k = 0; k < pending.size(); ++k) {
             if (!pending[k].figure.claim) continue;
             const long double m = pending[k].measure(v, pending[k].figure.measured);
             if (std::isfinite(m)) spread[k] += std::fabs(m - pending[k].figure.measured);
         }
-    };
-    if (!d.coupled) for_each_half_step(moved, measure_moved);
+    });
+    return spread;
+}
 
-    std::vector<Figure> out;
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        Figure& f = pending[k].figure;
-        if (f.claim) {
-            f.tolerance = spread[k] + f.claim->value.step / 2 +
-                          // what the measurement itself resolves
-                          std::fabs(f.measured) * 1e-12L;
-            const long double diff = std::fabs(f.measured - f.claim->value.v);
-            // The coupled form only approximates its low-pass: its figures are shown, not judged.
-            f.verdict = pending[k].estimate || d.coupled ? Verdict::estimate
-                        : diff <= f.tolerance            ? Verdict::agrees
-                                                         : Verdict::differs;
-        }
-        out.push_back(std::move(f));
+// Each claimed figure judged: within what the printed digits leave open of its claim.
+Figure judged(Pending p, long double spread, bool coupled) {
+    Figure& f = p.figure;
+    if (f.claim) {
+        f.tolerance = spread + f.claim->value.step / 2 +
+                      // what the measurement itself resolves
+                      std::fabs(f.measured) * 1e-12L;
+        const long double diff = std::fabs(f.measured - f.claim->value.v);
+        // The coupled form only approximates its low-pass: its figures are shown, not judged.
+        f.verdict = p.estimate || coupled  ? Verdict::estimate
+                    : diff <= f.tolerance ? Verdict::agrees
+                                          : Verdict::differs;
     }
+    return std::move(f);
+}
+
+}  // namespace
+
+std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
+    const Setting s = setting_of(d);
+    const Response exact_response(d.ladder);
+    const View exact = full_view(s, exact_response);
+    std::vector<Pending> pending = figures_of(s, exact_response.open_load());
+    for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
+    if (rounded) {
+        const Response r(*rounded);
+        const View v = full_view(s, r, rounded, &exact);
+        for (Pending& p : pending) p.figure.rounded = p.measure(v, 0);
+    }
+    const std::vector<long double> spread = printed_digits_spread(s, exact, pending);
+    std::vector<Figure> out;
+    for (std::size_t k = 0; k < pending.size(); ++k) out.push_back(judged(std::move(pending[k]), spread[k], d.coupled));
     if (exact_response.open_load()) {
         Figure f;
         f.name = "load";
