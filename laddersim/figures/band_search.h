@@ -6,7 +6,8 @@
 //
 // Error bound. Every local extremum among the samples is bracketed by its two neighbours and
 // refined there by Brent's method (numerics/searches.h), whose abscissa errs by 2^-31 of its
-// size: the value of a smooth extremum then errs by less than 1e-12 dB. That holds for every
+// size (Resolution::finest) or 2^-23 of the bracket (Resolution::values): the value of a
+// smooth extremum then errs by less than 1e-12 dB. That holds for every
 // extremum the samples resolve, that is, when no two extrema of the same kind lie between
 // neighbouring samples: the callers sample a band at least twice per ripple of the ladder's
 // degree, and split a stop band at its transmission zeros, between which the loss has one dip.
@@ -38,12 +39,19 @@ struct Extremum {
 // that may be the most extreme, where the extreme value alone is wanted.
 enum class Refine { every, contenders };
 
+// How finely: to the last digits of the abscissa, where a figure is printed to eight digits or
+// read at the extremum's place (the matched load); or to 2^-23 of the bracket, where only
+// values are wanted (a verdict, a trial), a third of the evaluations.
+enum class Resolution { finest, values };
+inline constexpr int values_bits = 24;
+
 // Every local extremum of f among its samples ys at xs (rising), the ends counted, refined
 // between the neighbouring samples. A sample that ties keeps its place: at the end of a band
 // it is the exact end.
 template <class F>
 std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
-                                    bool maximum, Refine refine = Refine::every) {
+                                    bool maximum, Refine refine = Refine::every,
+                                    Resolution resolution = Resolution::finest) {
     const long double sign = maximum ? 1.0L : -1.0L;
     std::vector<Extremum> out;
     std::vector<std::size_t> at;      // the sample of each extremum
@@ -80,7 +88,9 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
             sign * (best - vertex[n]) > 4 * correction)
             continue;
         if (e.lo != e.hi) {
-            const numerics::Point p = numerics::least_on([&](long double x) { return -sign * f(x); }, e.lo, e.hi);
+            auto g = [&](long double x) { return -sign * f(x); };
+            const numerics::Point p = resolution == Resolution::finest ? numerics::least_on(g, e.lo, e.hi)
+                                                                       : numerics::least_within(g, e.lo, e.hi, values_bits);
             const long double refined = -sign * p.value;
             if (sign * refined > sign * e.value) e.x = p.x, e.value = refined;
         }
@@ -105,7 +115,8 @@ inline const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
 inline constexpr int samples_per_piece = 8;
 
 template <class F>
-std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, Refine refine = Refine::every) {
+std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, Refine refine = Refine::every,
+                                   Resolution resolution = Resolution::finest) {
     std::vector<long double> xs, ys;
     for (std::size_t k = 0; k + 1 < splits.size(); ++k)
         for (int i = k == 0 ? 0 : 1; i <= samples_per_piece; ++i) {
@@ -114,7 +125,7 @@ std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, 
             xs.push_back(x);
             ys.push_back(f(x));
         }
-    return local_extrema(f, xs, ys, false, refine);
+    return local_extrema(f, xs, ys, false, refine, resolution);
 }
 
 // The x in [a, b] at which f passes through level, f(a) on one side of it and f(b) on the other,

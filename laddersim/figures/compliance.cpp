@@ -14,6 +14,11 @@ namespace {
 
 constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
+// A loss this high at a root of a branch's immittance is a transmission zero, not a common
+// factor of its polynomials: at a true zero found to double precision the loss reads 300 dB
+// or more.
+constexpr long double zero_loss_db = 200;
+
 // A frequency of a pass band from a variable t in [0, 1] in which the ripples of an
 // equal-ripple response are about evenly spaced: they crowd towards the band edges in f.
 long double pass_frequency(const Band& b, long double t) {
@@ -85,8 +90,8 @@ PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>
         vs.push_back(at(k));
     }
     const Refine refine = where ? Refine::every : Refine::contenders;
-    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true, refine);
-    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false, refine);
+    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true, refine, Resolution::values);
+    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false, refine, Resolution::values);
     if (where) {
         for (const Extremum& e : peaks) where->peaks_hz.push_back(pass_frequency(b, e.x));
         for (const Extremum& e : dips) where->dips_hz.push_back(pass_frequency(b, e.x));
@@ -110,7 +115,8 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     splits.push_back(std::log(b.hi_hz));
     // Evenly in log f between the resonances; the band's own edges count as they are.
     const std::vector<Extremum> dips = dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); },
-                                                    splits, where ? Refine::every : Refine::contenders);
+                                                    splits, where ? Refine::every : Refine::contenders,
+                                                    Resolution::values);
     if (where)
         for (const Extremum& e : dips) where->stop_dips_hz.push_back(std::exp(e.x));
     return best_of(dips, false).value;
@@ -258,6 +264,14 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
                                              where);
         p.max_db = std::max(p.max_db, e.max_db);
         p.min_db = std::min(p.min_db, e.min_db);
+        // A transmission zero inside the pass band (a trial's or a rounding's pole moved
+        // there): the loss has no bound there, and the greatest loss is the ceiling, wherever
+        // a search of samples would have stopped short of it.
+        for (long double z : search.resonances_hz)
+            if (z > req.pass[k].lo_hz && z < req.pass[k].hi_hz && bounded_loss_db(response, z) >= zero_loss_db) {
+                p.max_db = loss_ceiling_db;
+                if (where) where->peaks_hz.push_back(z);
+            }
     }
     long double stop = infinity;
     for (const Band& b : req.stop) stop = std::min(stop, stop_least(response, b, search.resonances_hz, where));

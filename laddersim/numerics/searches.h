@@ -9,6 +9,9 @@
 //    method can resolve, since near a smooth minimum the function is flat to the square of
 //    the distance. The value there then errs by f''/2 times the square of that, below 1e-16
 //    of the function's scale for any minimum the samples of a band resolve.
+//  - least_within(bits): the abscissa to 2^-(bits - 1) of the bracket; the value errs by
+//    f''/2 times its square, for bits = 24 and a bracket of two samples of a band below
+//    1e-12 dB.
 //  - root_of: the bracket shrunk to 4 ulp of the root; a bracket whose ends do not straddle a
 //    sign change returns the end nearer to zero.
 
@@ -30,12 +33,25 @@ struct Point {
 // The most evaluations either search takes: both converge long before on the functions here.
 inline constexpr std::uintmax_t most_evaluations = 100;
 
-// The least value of f on [a, b] by Brent's method.
+// The least value of f on [a, b] by Brent's method, as finely as it resolves: the abscissa
+// to 2^-31 of its size.
 template <class F>
 Point least_on(F f, long double a, long double b) {
     std::uintmax_t count = most_evaluations;
     const auto p = boost::math::tools::brent_find_minima(f, a, b, std::numeric_limits<long double>::digits / 2, count);
     return {p.first, p.second};
+}
+
+// The same to 2^-(bits - 1) of the bracket, in the bracket's own coordinate
+// y = (x - a) / (b - a): a narrow bracket far from x = 0 (in the log of a frequency) is
+// resolved as finely as any other, and no evaluations are spent below what a value needs.
+template <class F>
+Point least_within(F f, long double a, long double b, int bits) {
+    std::uintmax_t count = most_evaluations;
+    const long double w = b - a;
+    const auto p =
+        boost::math::tools::brent_find_minima([&](long double y) { return f(a + w * y); }, 0.0L, 1.0L, bits, count);
+    return {a + w * p.first, p.second};
 }
 
 // The x in [a, b] at which g changes sign, g(a) and g(b) of opposite signs (either may be

@@ -231,6 +231,22 @@ TEST(BandSearch, ARoundedLaddersPolesAreItsOwnSectionsZeros) {
     }
 }
 
+// Rounding the band-pass image of 1, 1.05, 1, 60 to E24 moves a zero into its pass band:
+// the loss there has no bound, and the ripple is the ceiling, not wherever a search of
+// samples stopped short of the zero (250.9 dB).
+TEST(BandSearch, AZeroInThePassBandGivesTheCeiling) {
+    std::istringstream in(test::session(CAUERDSN_PROGRAM, "1\n1.05\n1\n60\n600\nq"));
+    const Design d = transformed_design(read_session(in).at(0), TransformKind::band_pass, 9500, 10500);
+    const Requirement req = requirement_of(d);
+    const Ladder rounded = rounded_ladder(d.ladder, Series::e24);
+    bool inside = false;
+    for (long double z : resonances_hz(rounded))
+        for (const Band& b : req.pass) inside = inside || (z > b.lo_hz && z < b.hi_hz);
+    ASSERT_TRUE(inside);
+    const Compliance c = compliance(rounded, {}, req);
+    EXPECT_NEAR(static_cast<double>(c.ripple_db + c.least_pass_db), static_cast<double>(loss_ceiling_db), 1e-9);
+}
+
 // What 1% of each part does, on the images of an elliptic low-pass: each transformed
 // resonator has two zeros where none of its LC pairs resonates, and a search split at the
 // pairs' resonances read -34.6 dB for LA3 of this band-stop where the moved ladder reaches
