@@ -7,16 +7,17 @@
 // Error bound. Every local extremum among the samples is bracketed by its two neighbours and
 // refined there by Brent's method (numerics/searches.h), whose abscissa errs by 2^-31 of its
 // size (Resolution::finest) or 2^-23 of the bracket (Resolution::values): the value of a
-// smooth extremum then errs by less than 1e-12 dB. That holds for every
-// extremum the samples resolve, that is, when no two extrema of the same kind lie between
-// neighbouring samples: the callers sample a band at least twice per ripple of the ladder's
-// degree, and split a stop band at its transmission zeros, between which the loss has one dip.
-// Where only the extreme value is wanted (Refine::contenders), an extremum is left unrefined
-// when the parabola through its three samples lies worse than the best refined one by more
-// than four times the parabola's own correction of its sample, which no resolved extremum
-// does: a parabola through three samples of a resolved extremum errs by less than its
-// correction. Against a dense sweep the searches agree to
-// 1e-4 dB (tests/figures_band_search_test.cpp), the sweep's own resolution.
+// smooth extremum then errs by less than 1e-12 dB. That holds for every extremum the samples
+// resolve, that is, when no two extrema of the same kind lie between neighbouring samples:
+// the callers sample a band at least twice per ripple of the ladder's degree, and split a stop
+// band at its transmission zeros, between which the loss has one dip. Where only the extreme
+// value is wanted (Refine::contenders), an extremum is left unrefined when the parabola
+// through its three samples lies worse than the best refined one by more than four times the
+// parabola's own correction of its sample, which no resolved extremum does: a parabola
+// through three samples of a resolved extremum errs by less than its correction. Level
+// crossings are found by TOMS 748 to 4 ulp. Against dense sweeps the ripple, the stop-band
+// minimum and the 3 dB edge agree to 1e-4 dB (tests/figures_band_search_test.cpp; 6e-6 dB at
+// worst on its designs, the sweeps' own resolution).
 
 #include <algorithm>
 #include <cmath>
