@@ -42,6 +42,63 @@ constexpr int bad_input = 2;      // and a file that cannot be written
 // A design that ends the run: its message is out, and no file is written.
 struct RunStops {};
 
+// What the command line asks of the analysis of a design.
+laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& d) {
+    using namespace laddersim;
+    const RealPartsOptions& real = o.real;
+    Asked asked;
+    asked.series = o.series;
+    asked.losses = real.losses;
+    asked.limits = real.limits;
+    if (real.tolerance) {
+        asked.trials = TrialRun{*real.tolerance, real.losses, real.trials.value_or(RealPartsOptions::default_trials),
+                                real.seed.value_or(1)};
+        // The band of the trials' loss, where the plots draw it.
+        if (o.plot || o.svg || o.csv) asked.envelope_hz = envelope_sweep(d, o.view);
+    }
+    asked.sensitivity = real.sensitivity;
+    asked.traces = o.plot || o.svg || o.csv;
+    return asked;
+}
+
+// Design n's analysis as the command line asks to see it: the table and the reports to
+// `out`, the plots and the other files staged in `files`; a design made from requirements
+// with what its design says.
+void render(const laddersim::Options& o, const laddersim::Design& d, int n,
+            const laddersim::synthesis::Designed* designed, const laddersim::Asked& asked,
+            const laddersim::Analysis& a, laddersim::OutputFiles& files, std::ostream& out) {
+    using namespace laddersim;
+    const std::string series = o.series ? std::string(series_name(*o.series)) : "";
+    const RealPartsOptions& real = o.real;
+    print_figure_table(out, d, n, a);
+    if (designed) print_designed(out, *designed, d);
+    print_requirement(out, d, a);
+    if (d.transform) print_transform_report(out, d);
+    if (a.rounding) {
+        print_rounded_table(out, a.figures, series);
+        print_rounded_parts(out, d, a, *o.series);
+    }
+    // The parts one builds with: the rounded ones when a series is asked for.
+    const char* built_series = a.rounding ? series.c_str() : nullptr;
+    const Ladder& built = built_ladder(d, a);
+    if (a.dissipation) print_dissipation(out, d, real.losses, *a.dissipation, built_series);
+    if (a.yield) print_yield(out, d, *a.yield, *asked.trials, a.requirement, built_series);
+    if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
+    if (o.plot || o.svg || o.csv) {
+        // One plot for all three, so that the CSV holds the numbers the pictures show.
+        const Plot plot = design_plot(d, n, o.view, a, real.return_loss);
+        if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
+        if (o.svg) files.add(*o.svg, n, svg_of(plot));
+        if (o.csv) files.add(*o.csv, n, csv_of(plot));
+    }
+    if (o.spice) files.add(*o.spice, n, spice_netlist(d, n, built, built_series, real.losses));
+    if (real.touchstone)
+        files.add(*real.touchstone, n,
+                  touchstone_file(d, n, built, real.losses, built_series, o.view,
+                                  static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
+    add_views(o, {d, n, a.rounding ? &*a.rounding : nullptr, built, a.requirement}, out, files);
+}
+
 // One design of the session, numbered n from 1: its table and text to `out`, its files staged
 // in `files`. `name` is the input's, for the messages; `designed`, what a ladder designed from
 // requirements was designed as. Returns its status; throws RunStops.
@@ -49,9 +106,6 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
                  laddersim::OutputFiles& files, std::ostream& out,
                  const laddersim::synthesis::Designed* designed = nullptr) {
     using namespace laddersim;
-    const std::string series = o.series ? std::string(series_name(*o.series)) : "";
-    const RealPartsOptions& real = o.real;
-
     if (o.transform) {
         const TransformRequest& t = *o.transform;
         try {
@@ -76,51 +130,10 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         }
         return bad_input;
     }
-    const bool plotted = o.plot || o.svg || o.csv;
-    Asked asked;
-    asked.series = o.series;
-    asked.losses = real.losses;
-    asked.limits = real.limits;
-    if (real.tolerance) {
-        asked.trials = TrialRun{*real.tolerance, real.losses,
-                                real.trials.value_or(RealPartsOptions::default_trials), real.seed.value_or(1)};
-        // The band of the trials' loss, where the plots draw it.
-        if (plotted) asked.envelope_hz = envelope_sweep(d, o.view);
-    }
-    asked.sensitivity = real.sensitivity;
-    asked.traces = plotted;
+    const Asked asked = asked_of(o, d);
     const Analysis a = analyse(d, asked);
-    const int status = a.passes() ? passes : does_not_pass;
-
-    print_figure_table(out, d, n, a);
-    if (designed) print_designed(out, *designed, d);
-    print_requirement(out, d, a);
-    if (d.transform) print_transform_report(out, d);
-    if (a.rounding) {
-        print_rounded_table(out, a.figures, series);
-        print_rounded_parts(out, d, a, *o.series);
-    }
-    // The parts one builds with: the rounded ones when a series is asked for.
-    const char* built_series = a.rounding ? series.c_str() : nullptr;
-    const Ladder& built = built_ladder(d, a);
-    if (a.dissipation) print_dissipation(out, d, real.losses, *a.dissipation, built_series);
-    if (a.yield) print_yield(out, d, *a.yield, *asked.trials, a.requirement, built_series);
-    if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
-
-    if (plotted) {
-        // One plot for all three, so that the CSV holds the numbers the pictures show.
-        const Plot plot = design_plot(d, n, o.view, a, real.return_loss);
-        if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
-        if (o.svg) files.add(*o.svg, n, svg_of(plot));
-        if (o.csv) files.add(*o.csv, n, csv_of(plot));
-    }
-    if (o.spice) files.add(*o.spice, n, spice_netlist(d, n, built, built_series, real.losses));
-    if (real.touchstone)
-        files.add(*real.touchstone, n,
-                  touchstone_file(d, n, built, real.losses, built_series, o.view,
-                                  static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
-    add_views(o, {d, n, a.rounding ? &*a.rounding : nullptr, built, a.requirement}, out, files);
-    return status;
+    render(o, d, n, designed, asked, a, files, out);
+    return a.passes() ? passes : does_not_pass;
 }
 
 // Every output option names a file of its own: standard output carries the table, and a file
