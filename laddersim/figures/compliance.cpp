@@ -178,7 +178,26 @@ void branch_zeros(const Branch& b, std::vector<long double>& out) {
     if (!usable || ls == 0 || cs == 0) return;  // zeros at DC or infinity only
     const long double w0 = 1 / std::sqrt(std::exp(log_l / ls + log_c / cs));
     const Rational z = impedance(b.network, w0);
-    for (const std::complex<double> p : numerics::polynomial_roots(b.placement == Placement::shunt ? z.num : z.den))
+    Polynomial c = b.placement == Placement::shunt ? z.num : z.den;
+    // A root at p = 0 is a zero at DC, no split of a band.
+    while (c.size() > 1 && c.front() == 0) c.erase(c.begin());
+    // An LC network's polynomial has powers of one parity, here even: in q = -p^2 = (w / w0)^2
+    // its roots are real, and one of them, the usual case, is had in closed form.
+    bool even = true;
+    for (std::size_t k = 1; k < c.size(); k += 2) even = even && c[k] == 0;
+    if (even) {
+        Polynomial q;
+        for (std::size_t k = 0; k < c.size(); k += 2) q.push_back(k % 4 == 0 ? c[k] : -c[k]);
+        if (q.size() == 2) {
+            if (const long double w2 = -q[0] / q[1]; w2 > 0) out.push_back(w0 * std::sqrt(w2) / (2 * pi));
+            return;
+        }
+        for (const std::complex<double> r : numerics::polynomial_roots(q))
+            if (r.real() > 0 && std::fabs(r.imag()) <= 1e-6 * std::abs(r))
+                out.push_back(w0 * std::sqrt(static_cast<long double>(r.real())) / (2 * pi));
+        return;
+    }
+    for (const std::complex<double> p : numerics::polynomial_roots(c))
         if (p.imag() > 0 && std::fabs(p.real()) <= 1e-6 * std::abs(p))
             out.push_back(w0 * static_cast<long double>(p.imag()) / (2 * pi));
 }
