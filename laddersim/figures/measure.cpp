@@ -42,8 +42,9 @@ using numerics::Point;
 // again. Empty where the points make no such parabola or the vertex leaves [lo, hi].
 template <class G>
 std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, long double hi,
-                                      long double tol = corner, bool value_wanted = true) {
-    long double step = std::min(1e-4L, (hi - lo) / 4);
+                                      long double tol = corner, bool value_wanted = true,
+                                      long double first_step = 1e-4L) {
+    long double step = std::min(first_step, (hi - lo) / 4);
     for (int i = 0; i < 8; ++i) {
         const long double g0 = gain(x), gl = gain(x - step), gr = gain(x + step);
         const long double curvature = gr - 2 * g0 + gl;
@@ -228,7 +229,12 @@ long double transmission_zero_near(const Response& response, long double lo_hz, 
     const auto gain = power_gain(response);
     // A zero that the move left where it was: most moves touch one resonator of many.
     if (gain(x) <= unmoved_gain) return near_hz;
-    const auto p = zero_by_vertices(gain, x, std::max(a, x - h), std::min(b, x + h), near_zero, false);
+    // The zero has moved by about as much as the parts, a few parts in 1e5: the first
+    // parabola spans no more, so that a dip beside the zero (FS a part in 1e4 below the
+    // lowest pole of a narrow transition) does not bend it. The zero is found to the last
+    // digits: the spread adds up some fifty such moves, and an error of 1e-9 in each was a
+    // third of a band form's spread.
+    const auto p = zero_by_vertices(gain, x, std::max(a, x - h), std::min(b, x + h), corner, false, 1e-6L);
     // Not a zero's parabola here: a search of the whole bracket.
     return p ? std::exp(p->x) : transmission_zero(response, lo_hz, hi_hz, near_hz);
 }
