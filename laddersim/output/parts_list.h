@@ -1,5 +1,6 @@
 #pragma once
-// The parts list of a ladder made by a transform: what to build, source to load.
+// The parts list of a ladder made by a transform or designed from requirements: what to build,
+// source to load.
 
 #include <ostream>
 #include <string>
@@ -25,7 +26,7 @@ inline constexpr long double buildable_spread = 100;
 // inductor with capacitor, in series or in parallel, with its resonance frequency.
 void print_parts_list(std::ostream& out, const Ladder& ladder);
 
-// What a transformed design is made of, after its figure table: for the coupled form its design
+// What a transformed or designed ladder is made of, after its figure table: for the coupled form its design
 // values (the low-pass's g, the external Q and the couplings), then the parts list and the
 // element spread, with a note when the spread is too wide to build.
 void print_transform_report(std::ostream& out, const Design& design);

@@ -469,6 +469,8 @@ TEST(DesignCommandLine, TheIssuesLinesDesignVerifiedLadders) {
     EXPECT_EQ(cheb.status, 0) << cheb.out;
     EXPECT_NE(cheb.out.find("design 1: Chebyshev 0.1 dB, order 7 low-pass, 7 parts, equally terminated"), std::string::npos)
         << cheb.out;
+    // A designed low-pass has no printed report to build from: its parts are listed.
+    EXPECT_NE(cheb.out.find("parts from source to load"), std::string::npos) << cheb.out;
     const auto bessel = laddersim("--response bessel --cutoff 1M --stop-edge 5M --stop-min 40 --ohms 50");
     EXPECT_EQ(bessel.status, 0) << bessel.out;
     EXPECT_NE(bessel.out.find("order 4, the least that gives 40 dB"), std::string::npos) << bessel.out;
