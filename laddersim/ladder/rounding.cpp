@@ -98,6 +98,29 @@ void round_network(Network& n, Series s) {
     for (Network& m : n.members) round_network(m, s);
 }
 
+// Every resonator of a network before and after its rounding, the parts counted from `index`
+// in for_each_part order. A resonator with a part no shop can make has no resonance to move.
+void moved_resonances(const Network& exact, const Network& rounded, std::size_t branch, std::size_t& index,
+                      std::vector<MovedResonance>& out) {
+    if (exact.join == Network::Join::part) {
+        ++index;
+        return;
+    }
+    const auto e = resonator_of(exact);
+    const auto q = resonator_of(rounded);
+    if (e && q) {
+        const std::size_t inductor = e->inductor == &exact.members[0].part ? index : index + 1;
+        const std::size_t capacitor = inductor == index ? index + 1 : index;
+        if (e->inductor->value.v > 0 && e->capacitor->value.v > 0)
+            out.push_back({branch, inductor, capacitor, resonance_hz(e->inductor->value.v, e->capacitor->value.v),
+                           resonance_hz(q->inductor->value.v, q->capacitor->value.v)});
+        index += 2;
+        return;
+    }
+    for (std::size_t k = 0; k < exact.members.size(); ++k)
+        moved_resonances(exact.members[k], rounded.members[k], branch, index, out);
+}
+
 }  // namespace
 
 Rounding round_to_series(const Ladder& ladder, Series s) {
@@ -110,13 +133,10 @@ Rounding round_to_series(const Ladder& ladder, Series s) {
         std::vector<const Part*> exact, rounded;
         for_each_part_of(before, [&](const Part& p) { exact.push_back(&p); });
         for_each_part_of(std::as_const(n), [&](const Part& p) { rounded.push_back(&p); });
+        std::size_t first = index;
+        moved_resonances(before, n, b, first, r.resonators);
         for (std::size_t k = 0; k < exact.size(); ++k, ++index)
             if (exact[k]->kind != PartKind::resistor) r.parts.push_back({b, index, *exact[k], *rounded[k]});
-        const auto e = resonator_of(before);
-        const auto q = resonator_of(n);
-        if (e && q && e->inductor->value.v > 0 && e->capacitor->value.v > 0)
-            r.poles.push_back({b, resonance_hz(e->inductor->value.v, e->capacitor->value.v),
-                               resonance_hz(q->inductor->value.v, q->capacitor->value.v)});
     }
     return r;
 }

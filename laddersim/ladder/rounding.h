@@ -25,20 +25,24 @@ struct Bracket {
 Bracket bracket_in_series(long double v, Series s);
 
 // A ladder rounded to a series, with what the rounding did: every part before and after, and
-// every resonator's pole before and after.
+// every resonator's resonance before and after.
 struct RoundedPart {
     std::size_t branch = 0;  // from the source end
     std::size_t index = 0;   // the part's place in for_each_part order
     Part exact, rounded;
 };
-struct MovedPole {
+// A resonator is an L and a C joined in series or in parallel, a branch of its own or one
+// member of a branch: a band form's branch holds two, tuned to the centre, and its loss poles
+// lie where neither of them resonates.
+struct MovedResonance {
     std::size_t branch = 0;
+    std::size_t inductor = 0, capacitor = 0;  // the parts' places in for_each_part order
     long double exact_hz = 0, rounded_hz = 0;
 };
 struct Rounding {
     Ladder ladder;
-    std::vector<RoundedPart> parts;  // every inductor and capacitor, in for_each_part order
-    std::vector<MovedPole> poles;    // source end first
+    std::vector<RoundedPart> parts;             // every inductor and capacitor, in for_each_part order
+    std::vector<MovedResonance> resonators;     // every one, source end first, members in order
 };
 
 // Every inductor and capacitor rounded to the series. A resonator (an L and a C in series or

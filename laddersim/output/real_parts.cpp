@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "laddersim/figures/compliance.h"
 #include "laddersim/ladder/units.h"
 #include "laddersim/output/design_text.h"
 #include "laddersim/output/parts_list.h"
@@ -43,6 +44,35 @@ std::string quality_text(const Quality& q, const FrequencyUnit& u) {
     std::string s = "of Q " + format_number(q.q, 6);
     if (q.at_hz > 0) s += " at " + frequency(q.at_hz, u);
     return s;
+}
+
+// A loss pole of the report before and after the rounding, named by the section that carries it.
+struct MovedLossPole {
+    std::size_t branch;
+    long double exact_hz, rounded_hz;
+};
+
+// The figure table's loss poles, each given to the branch of the printed ladder that has a zero
+// where the table measured it (the table's rounded value is that same branch's zero in the
+// rounded ladder); source end first, each branch's rising. A band-stop's branches tuned to its
+// centre block there too, but that is the image of the low-pass's zero at infinity, which no
+// report counts among its poles.
+std::vector<MovedLossPole> moved_loss_poles(const Design& d, const Analysis& a) {
+    const std::vector<std::vector<long double>> zeros = branch_zeros_hz(d.ladder);
+    std::vector<MovedLossPole> out;
+    for (const Figure& f : a.figures) {
+        if (!f.rounded || f.unit.find("Hz") == std::string::npos || !(f.measured > 0)) continue;
+        for (std::size_t b = 0; b < zeros.size(); ++b)
+            if (std::any_of(zeros[b].begin(), zeros[b].end(),
+                            [&](long double z) { return std::fabs(std::log(z / f.measured)) < 1e-6L; })) {
+                out.push_back({b, f.measured, *f.rounded});
+                break;
+            }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const MovedLossPole& x, const MovedLossPole& y) {
+        return x.branch != y.branch ? x.branch < y.branch : x.exact_hz < y.exact_hz;
+    });
+    return out;
 }
 
 }  // namespace
@@ -87,12 +117,26 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
     }
     print_rows(out, rows);
-    if (!r.poles.empty()) out << "\n";
+    const std::vector<MovedLossPole> poles = moved_loss_poles(d, a);
+    // A resonator tuned to a loss pole is that pole's row; the others (a band form's, tuned to
+    // its centre) show how far their tuning moved.
+    std::vector<const MovedResonance*> tunings;
+    for (const MovedResonance& t : r.resonators)
+        if (std::none_of(poles.begin(), poles.end(), [&](const MovedLossPole& p) {
+                return p.branch == t.branch && std::fabs(std::log(p.exact_hz / t.exact_hz)) < 1e-6L;
+            }))
+            tunings.push_back(&t);
+    if (!tunings.empty() || !poles.empty()) out << "\n";
+    auto moved = [&](long double exact_hz, long double rounded_hz) {
+        return frequency(d, exact_hz) + " -> " + frequency(d, rounded_hz) + " (" +
+               signed_number(100 * (rounded_hz / exact_hz - 1), 2) + "%)";
+    };
+    for (const MovedResonance* t : tunings)
+        out << "  resonance of " << names.at(t->inductor) << " and " << names.at(t->capacitor) << ": "
+            << moved(t->exact_hz, t->rounded_hz) << "\n";
     const std::vector<std::string> numbers = branch_numbers(d.ladder);
-    for (const MovedPole& p : r.poles) {
-        out << "  pole of section " << numbers[p.branch] << ": " << frequency(d, p.exact_hz) << " -> "
-            << frequency(d, p.rounded_hz) << " ("
-            << signed_number(100 * (p.rounded_hz / p.exact_hz - 1), 2) << "%)";
+    for (const MovedLossPole& p : poles) {
+        out << "  pole of section " << numbers[p.branch] << ": " << moved(p.exact_hz, p.rounded_hz);
         if (in_band(req.stop, p.exact_hz) && !in_band(req.stop, p.rounded_hz))
             out << ", out of the stop band";
         out << "\n";

@@ -73,6 +73,46 @@ TEST_F(RealParts, SeriesListsThePartsToBuyAndWhereThePolesGo) {
         << e12.out;
 }
 
+// A band form's series branch holds two resonators tuned to the centre, and its loss poles lie
+// where neither resonates: the pole rows are those sections' zeros (the figure table's pole
+// rows, 1.06 to 1.88 MHz here), and every resonator shows its own tuning, the band-stop's
+// centre-tuned shunt arms among them.
+TEST_F(RealParts, SeriesOfABandFormListsEveryResonatorAndThePolesOfItsSections) {
+    const test::Run r = with("--band-stop 1M,2M --series E24");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* line : {"\n  pole of section 2: 1.20754 MHz -> 1.22102 MHz (+1.1%)\n",
+                             "\n  pole of section 2: 1.65626 MHz -> 1.67299 MHz (+1%)\n",
+                             "\n  pole of section 4: 1.06171 MHz -> 1.05032 MHz (-1.1%), out of the stop band\n",
+                             "\n  pole of section 4: 1.88375 MHz -> 1.8503 MHz (-1.8%)\n",
+                             "\n  pole of section 6: 1.10018 MHz -> 1.07861 MHz (-2%)\n",
+                             "\n  pole of section 6: 1.81789 MHz -> 1.80515 MHz (-0.7%)\n",
+                             "\n  resonance of LA1 and CA1: 1.41421 MHz -> 1.39588 MHz (-1.3%)\n",
+                             "\n  resonance of L4_4 and C4_3: 1.41421 MHz -> 1.38527 MHz (-2%)\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    for (const char* centre : {"pole of section 1:", "pole of section 3:", "pole of section 5:", "pole of section 7:"})
+        EXPECT_EQ(r.out.find(centre), std::string::npos) << centre;
+
+    // Both band forms of a design of two zeros: 3 centre-tuned resonators and 2 sections of two,
+    // each resonator named once, each section's two poles.
+    const std::string two = dir_.write("two.txt", session(CAUERDSN_PROGRAM, "1\n1.5\n2\n40\n50\nq"));
+    for (const char* form : {"--band-stop 1M,2M", "--band-pass 1M,2M"}) {
+        SCOPED_TRACE(form);
+        const test::Run t = run(laddersim(std::string(form) + " --series E24 '" + two + "' 2>&1"));
+        EXPECT_EQ(t.status, 0) << t.out;
+        auto count = [&](const std::string& what) {
+            std::size_t n = 0;
+            for (std::size_t at = t.out.find(what); at != std::string::npos; at = t.out.find(what, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count("\n  resonance of "), 7u) << t.out;
+        for (const char* pair : {"L2_1 and C2_2", "L2_4 and C2_3", "L4_1 and C4_2", "L4_4 and C4_3"})
+            EXPECT_EQ(count(pair), 1u) << pair;
+        EXPECT_EQ(count("\n  pole of section 2: "), 2u) << t.out;
+        EXPECT_EQ(count("\n  pole of section 4: "), 2u);
+        EXPECT_EQ(count("\n  pole of section "), 4u);
+    }
+}
+
 TEST_F(RealParts, TouchstoneAndNetlistFilesCarryTheLosses) {
     const std::string s2p = (dir_.path / "f.s2p").string(), cir = (dir_.path / "f.cir").string();
     const test::Run r = with("--q-inductor 80@1k --touchstone '" + s2p + "' --spice '" + cir + "'");

@@ -51,7 +51,7 @@ TEST(Rounding, ResonatorsKeepTheirPolesAsTheSeriesAllows) {
         SCOPED_TRACE(std::string(series_name(c.s)) + " section " + std::to_string(c.section));
         const Rounding r = round_to_series(d.ladder, c.s);
         bool found = false;
-        for (const MovedPole& p : r.poles) {
+        for (const MovedResonance& p : r.resonators) {
             if (d.ladder.branches[p.branch].position != c.section) continue;
             found = true;
             EXPECT_NEAR(static_cast<double>(p.exact_hz), static_cast<double>(c.exact_hz), 0.01);
@@ -72,7 +72,7 @@ TEST(Rounding, AMixedPairIsChosenForItsPoleFirst) {
     std::istringstream in(test::session(CAUERDSN_PROGRAM, "1.2\n1\n3\n50\n600\nq"));
     const Design d = read_session(in).at(0);
     const Rounding r = round_to_series(d.ladder, Series::e24);
-    for (const MovedPole& p : r.poles) {
+    for (const MovedResonance& p : r.resonators) {
         if (d.ladder.branches[p.branch].position != 1) continue;
         EXPECT_NEAR(static_cast<double>(p.exact_hz), 538.45, 0.01);
         EXPECT_NEAR(static_cast<double>(p.rounded_hz), 535.30, 0.01);
@@ -90,7 +90,7 @@ TEST(Rounding, ListsEveryPartAndLeavesTheTerminations) {
     const Design d = read_session(in).at(0);
     const Rounding r = round_to_series(d.ladder, Series::e12);
     ASSERT_EQ(r.parts.size(), 10u);
-    EXPECT_EQ(r.poles.size(), 3u);
+    EXPECT_EQ(r.resonators.size(), 3u);
     EXPECT_EQ(r.ladder.source_r.v, d.ladder.source_r.v);
     EXPECT_EQ(r.ladder.load_r->v, d.ladder.load_r->v);
     // The first shunt capacitor, 0.26553 uF, alone: to the nearest value by ratio.
