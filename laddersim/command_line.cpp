@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "laddersim/ladder/units.h"
+#include "laddersim/output/design_text.h"
 
 namespace laddersim {
 
@@ -71,6 +72,39 @@ std::optional<Tolerance> tolerance(const OptionRow& row, std::string_view text) 
         }
     }
     if (!l && !c) return std::nullopt;
+    return t;
+}
+
+// "C", "L", or "CS1@2.23k,CS2", each followed by ":10%" for a range if wished.
+std::optional<TrimRequest> trim_request(const OptionRow& row, std::string_view text) {
+    TrimRequest t;
+    if (const auto colon = text.find(':'); colon != std::string_view::npos) {
+        t.range = percentage(row, text.substr(colon + 1));
+        if (!t.range || *t.range <= 0) return std::nullopt;
+        text = text.substr(0, colon);
+    }
+    if (text == "L" || text == "l") {
+        t.by = TrimRequest::By::inductor;
+    } else if (text == "C" || text == "c") {
+        t.by = TrimRequest::By::capacitor;
+    } else {
+        t.by = TrimRequest::By::named;
+        for (;;) {
+            const auto comma = text.find(',');
+            const std::string_view item = text.substr(0, comma);
+            const auto at = item.find('@');
+            std::optional<long double> target;
+            if (at != std::string_view::npos) {
+                target = parse_frequency(item.substr(at + 1));
+                if (!target || *target < lowest_frequency_hz || *target > highest_frequency_hz) return std::nullopt;
+            }
+            const std::string_view name = item.substr(0, at);
+            if (name.empty()) return std::nullopt;
+            t.parts.emplace_back(std::string(name), target);
+            if (comma == std::string_view::npos) break;
+            text = text.substr(comma + 1);
+        }
+    }
     return t;
 }
 
@@ -188,6 +222,12 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
         v.tolerance = *t;
         break;
     }
+    case ArgumentKind::trim: {
+        const auto t = trim_request(row, text);
+        if (!t) refuse(row, text);
+        v.trim = *t;
+        break;
+    }
     }
     return v;
 }
@@ -300,6 +340,12 @@ const OptionRow table[] = {
     {.name = "--distribution", .argument = "uniform|normal", .kind = K::word, .choices = "uniform|normal",
      .help = "how a part is drawn (uniform; normal: T is 3 sigma)",
      .store = [](Options& o, V v) { o.real.distribution = distribution_by_choice[v.choice]; }},
+    {.name = "--trim", .argument = "WHAT[:R]", .kind = K::trim, .unit = "%", .low = 0, .high = 100 * max_tolerance,
+     .above_low = true,
+     .help = "with --tolerance, trim each trial before it is judged: L or C (every resonator by its inductor or "
+             "capacitor, to its resonance), or named parts with targets (CS1@2.23k,CS2), within +-R (as far as each trial needs)",
+     .takes = "L, C or part names such as CS1@2.23k,CS2, with :R for a range {range} if wished (C:10%)",
+     .store = [](Options& o, V v) { o.real.trim = v.trim; }},
     {.name = "--sensitivity", .help = "rank the parts by what 1% of each does to the ripple and the rejection",
      .store = [](Options& o, V) { o.real.sensitivity = true; }},
     {.name = "--ripple-max", .argument = "DB", .kind = K::number, .what = "a ripple in dB", .unit = "dB",
@@ -320,6 +366,11 @@ const OptionRow table[] = {
      .help = "1 (default): both ports referred to the source resistance, which every reader "
              "takes; 2: each port to its own termination",
      .store = [](Options& o, V v) { o.real.touchstone_version = static_cast<int>(v.choice) + 1; }},
+    {.name = "--measured", .argument = "FILE", .kind = K::file,
+     .help = "fit the part values to a measured two-port Touchstone file (.s2p)",
+     .store = [](Options& o, V v) { o.real.measured = v.text; }},
+    {.name = "--fit-q", .help = "with --measured, fit one Q for the inductors and one for the capacitors too",
+     .store = [](Options& o, V) { o.real.fit_q = true; }},
     {.name = "--schematic", .argument = "FILE", .kind = K::file,
      .help = "draw the ladder as a schematic, every part named and valued, in an SVG file",
      .store = [](Options& o, V v) { o.views.schematic = v.text; },
@@ -495,6 +546,8 @@ void check_together(Options& o) {
         throw UsageError("--trials, --seed and --distribution go with --tolerance");
     if (r.tolerance && r.distribution) r.tolerance->distribution = *r.distribution;
     if (r.touchstone_version && !r.touchstone) throw UsageError("--touchstone-version goes with --touchstone");
+    if (r.fit_q && !r.measured) throw UsageError("--fit-q goes with --measured");
+    if (r.trim && !r.tolerance) throw UsageError("--trim goes with --tolerance");
     if (o.coupled_l_h) {
         if (!o.transform || o.transform->kind != TransformKind::band_pass)
             throw UsageError("--coupled goes with --band-pass");
@@ -506,6 +559,40 @@ void check_together(Options& o) {
 }  // namespace
 
 std::span<const OptionRow> option_table() { return table; }
+
+TrimPlan trim_plan(const Ladder& ladder, const TrimRequest& request, int number) {
+    const std::vector<std::string> names = part_names(ladder);
+    const std::vector<std::size_t> partner = resonator_partners(ladder);
+    std::vector<const Part*> parts;
+    for_each_part(ladder, [&](const Part& p) { parts.push_back(&p); });
+    const std::string design = "design " + std::to_string(number);
+    auto trimmer = [&](std::size_t k, std::optional<long double> target) {
+        return Trimmer{k, partner[k],
+                       target ? *target : resonance_hz(parts[k]->value.v, parts[partner[k]]->value.v)};
+    };
+    TrimPlan plan;
+    if (request.range) plan.range = *request.range;
+    if (request.by != TrimRequest::By::named) {
+        const PartKind kind = request.by == TrimRequest::By::inductor ? PartKind::inductor : PartKind::capacitor;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            if (partner[k] != k && parts[k]->kind == kind) plan.trimmers.push_back(trimmer(k, std::nullopt));
+        if (plan.trimmers.empty())
+            throw UsageError("--trim: " + design + " has no resonator of one inductor and one capacitor");
+        return plan;
+    }
+    for (const auto& [name, target] : request.parts) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end()) throw UsageError("--trim: " + design + " has no part named " + name);
+        const auto k = static_cast<std::size_t>(at - names.begin());
+        if (partner[k] == k)
+            throw UsageError("--trim: " + name + " of " + design + " is not one of a resonator's two parts");
+        for (const Trimmer& t : plan.trimmers)
+            if (t.part == k || t.partner == k)
+                throw UsageError("--trim: " + name + " of " + design + " is trimmed once, with one part of its resonator");
+        plan.trimmers.push_back(trimmer(k, target));
+    }
+    return plan;
+}
 
 std::string range_text(const OptionRow& row) {
     auto value = [&](long double v) {

@@ -15,10 +15,20 @@
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/ladder/tolerance.h"
 #include "laddersim/ladder/transform.h"
+#include "laddersim/ladder/trim.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/synthesis/design.h"
 
 namespace laddersim {
+
+// What --trim names: every resonator trimmed by its inductor or by its capacitor, or named
+// parts each with its target (empty: its resonator's nominal resonance); and the range.
+struct TrimRequest {
+    enum class By { inductor, capacitor, named };
+    By by = By::capacitor;
+    std::vector<std::pair<std::string, std::optional<long double>>> parts;
+    std::optional<long double> range;  // relative; empty: as far as each trial needs
+};
 
 // Real parts: losses, tolerances and the trials that take them, the requirement's limits,
 // the parts that matter most, and the S-parameters.
@@ -33,6 +43,9 @@ struct RealPartsOptions {
     bool return_loss = false;  // a trace in the plots
     std::optional<std::string> touchstone;
     std::optional<int> touchstone_version;  // 1 by default: one reference, read by every tool
+    std::optional<std::string> measured;  // a Touchstone file of the built filter
+    bool fit_q = false;                   // and one Q per kind of part fitted to it
+    std::optional<TrimRequest> trim;      // the tolerance run trimmed too
 
     static constexpr int default_trials = 1000;
     static constexpr int max_trials = 100000;  // a run that ends in minutes on any ladder
@@ -116,6 +129,7 @@ enum class ArgumentKind {
     text,       // any text, which the row's store reads: a resistance or the word open
     quality,    // a Q, or Q@F for a Q given at frequency F
     tolerance,  // a percentage for every L and C, or one per kind: L=5%,C=2%
+    trim,       // what a technician trims: L, C or part names with targets, and a range: C:10%
 };
 
 // An argument as read: the fields its kind fills.
@@ -127,6 +141,7 @@ struct OptionValue {
     std::size_t choice = 0;    // word: its place among the choices
     Quality quality;
     Tolerance tolerance;
+    TrimRequest trim;
 };
 
 // One option: everything the parser, the usage text and the refusals know of it. Adding an
@@ -150,6 +165,10 @@ struct OptionRow {
 };
 
 std::span<const OptionRow> option_table();
+
+// The trimmers --trim names on a ladder, design `number` of the run; throws UsageError when
+// the ladder has no such part or resonator.
+TrimPlan trim_plan(const Ladder& ladder, const TrimRequest& request, int number);
 
 // "from 101 to 100000", "above 0, up to 1000 dB", "from 1 mHz to 1 THz": a row's range.
 std::string range_text(const OptionRow& row);

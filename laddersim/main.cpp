@@ -20,7 +20,11 @@
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/transformed_design.h"
 #include "laddersim/ladder/rounding.h"
+#include "laddersim/measured/touchstone_reader.h"
 #include "laddersim/output/design_text.h"
+#include "laddersim/output/fit_report.h"
+#include "laddersim/output/measured_plot.h"
+#include "laddersim/output/trim_report.h"
 #include "laddersim/output/csv.h"
 #include "laddersim/output/netlist.h"
 #include "laddersim/output/output_file.h"
@@ -42,8 +46,10 @@ constexpr int bad_input = 2;      // and a file that cannot be written
 // A design that ends the run: its message is out, and no file is written.
 struct RunStops {};
 
-// What the command line asks of the analysis of a design.
-laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& d) {
+// What the command line asks of the analysis of design n, with the measured filter if any.
+// Throws RunStops when --trim names what the design does not have.
+laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& d, int n,
+                          const laddersim::Measurement* measured) {
     using namespace laddersim;
     const RealPartsOptions& real = o.real;
     Asked asked;
@@ -55,8 +61,20 @@ laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& 
                                 real.seed.value_or(1)};
         // The band of the trials' loss, where the plots draw it.
         if (o.plot || o.svg || o.csv) asked.envelope_hz = envelope_sweep(d, o.view);
+        if (real.trim) {
+            // Refused here, on the printed ladder: the built one has its names and resonators.
+            try {
+                trim_plan(d.ladder, *real.trim, n);
+            } catch (const UsageError& e) {
+                std::cerr << "laddersim: " << e.what() << "\n";
+                throw RunStops{};
+            }
+            asked.trim = [request = *real.trim, n](const Ladder& built) { return trim_plan(built, request, n); };
+        }
     }
     asked.sensitivity = real.sensitivity;
+    asked.measured = measured;
+    asked.fit_q = real.fit_q;
     asked.traces = o.plot || o.svg || o.csv;
     return asked;
 }
@@ -84,10 +102,13 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     const Ladder& built = built_ladder(d, a);
     if (a.dissipation) print_dissipation(out, d, real.losses, *a.dissipation, built_series);
     if (a.yield) print_yield(out, d, *a.yield, *asked.trials, a.requirement, built_series);
+    if (a.trim) print_trimmed_yield(out, d, built, *a.yield, *a.trim);
     if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
+    if (a.fit) print_fit(out, d, built, *asked.measured, *real.measured, *a.fit);
     if (o.plot || o.svg || o.csv) {
         // One plot for all three, so that the CSV holds the numbers the pictures show.
-        const Plot plot = design_plot(d, n, o.view, a, real.return_loss);
+        Plot plot = design_plot(d, n, o.view, a, real.return_loss);
+        if (a.measured) add_measured_curves(plot, *a.measured, real.return_loss);
         if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
         if (o.svg) files.add(*o.svg, n, svg_of(plot));
         if (o.csv) files.add(*o.csv, n, csv_of(plot));
@@ -102,10 +123,12 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
 
 // One design of the session, numbered n from 1: its table and text to `out`, its files staged
 // in `files`. `name` is the input's, for the messages; `designed`, what a ladder designed from
-// requirements was designed as. Returns its status; throws RunStops.
+// requirements was designed as; `measured`, the filter measured. Returns its status; throws
+// RunStops.
 int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const std::string& name,
                  laddersim::OutputFiles& files, std::ostream& out,
-                 const laddersim::synthesis::Designed* designed = nullptr) {
+                 const laddersim::synthesis::Designed* designed = nullptr,
+                 const laddersim::Measurement* measured = nullptr) {
     using namespace laddersim;
     if (o.transform) {
         const TransformRequest& t = *o.transform;
@@ -131,7 +154,7 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         }
         return bad_input;
     }
-    const Asked asked = asked_of(o, d);
+    const Asked asked = asked_of(o, d, n, measured);
     const Analysis a = analyse(d, asked);
     render(o, d, n, designed, asked, a, files, out);
     return a.passes() ? passes : does_not_pass;
@@ -153,11 +176,38 @@ std::optional<std::string> output_clash(const laddersim::Options& o, const std::
         const std::string named = std::string(option) + ' ' + **path + ": ";
         if (**path == "-") return named + "an output goes to a file; standard output carries the table";
         if (same_file(**path, input)) return named + "it is the input " + name + "; every output needs a file of its own";
+        if (o.real.measured && same_file(**path, *o.real.measured))
+            return named + "it is the measured file; every output needs a file of its own";
         for (std::size_t j = 0; j < k; ++j)
             if (*outputs[j].second && same_file(**path, **outputs[j].second))
                 return named + "it is the file of " + outputs[j].first + "; every output needs a file of its own";
     }
     return std::nullopt;
+}
+
+// The measured filter --measured names, read before any design is worked on: a bad file stops
+// the run with its message, and false.
+bool read_measured(const laddersim::Options& o, std::optional<laddersim::Measurement>& measured) {
+    using namespace laddersim;
+    if (!o.real.measured) return true;
+    const std::string& m = *o.real.measured;
+    struct stat st {};
+    std::ifstream in;
+    if (::stat(m.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(m, std::ios::binary);
+    if (!in) {
+        std::cerr << "laddersim: --measured " << m << ": cannot read: "
+                  << (S_ISDIR(st.st_mode) ? "is a directory" : std::strerror(errno)) << "\n";
+        return false;
+    }
+    try {
+        measured = read_touchstone(in, m);
+    } catch (const MeasuredFileError& e) {
+        std::cerr << "laddersim: " << m;
+        if (e.line) std::cerr << ':' << e.line;
+        std::cerr << ": " << e.what() << "\n";
+        return false;
+    }
+    return true;
 }
 
 // A ladder designed from requirements, checked and written as a session's one design is.
@@ -184,11 +234,13 @@ int design_from_requirements(const laddersim::Options& o) {
         std::cerr << "laddersim: " << *clash << "\n";
         return bad_input;
     }
+    std::optional<Measurement> measured;
+    if (!read_measured(o, measured)) return bad_input;
     Design d = design_of(designed, *o.requirements);
     OutputFiles files;
     std::ostringstream out;
     try {
-        const int status = check_design(o, d, 1, name, files, out, &designed);
+        const int status = check_design(o, d, 1, name, files, out, &designed, measured ? &*measured : nullptr);
         std::cout << out.str();
         std::cout.flush();
         if (!std::cout) {
@@ -255,6 +307,9 @@ int run(int argc, char** argv) {
         return bad_input;
     }
 
+    std::optional<Measurement> measured;
+    if (!read_measured(o, measured)) return bad_input;
+
     // Each design is printed as soon as it is read and checked, and its files are staged; the
     // files are renamed into place together at the end, when the run has gone well.
     OutputFiles files;
@@ -269,7 +324,7 @@ int run(int argc, char** argv) {
             std::ostringstream out;
             if (printed) out << "\n";
             printed = true;
-            status = std::max(status, check_design(o, *d, count, name, files, out));
+            status = std::max(status, check_design(o, *d, count, name, files, out, nullptr, measured ? &*measured : nullptr));
             std::cout << out.str();
             std::cout.flush();
             if (!std::cout) {
@@ -286,7 +341,9 @@ int run(int argc, char** argv) {
                       << " ladder report" << (count == 1 ? "" : "s") << "\n";
             return bad_input;
         }
-        files.commit(!o.design && count > 1, {input});
+        std::vector<std::string> inputs{input};
+        if (o.real.measured) inputs.push_back(*o.real.measured);
+        files.commit(!o.design && count > 1, inputs);
     } catch (const InputError& e) {
         std::cerr << "laddersim: " << name;
         if (e.line) std::cerr << ':' << e.line;

@@ -1,7 +1,10 @@
 #include "laddersim/figures/analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "laddersim/measured/referred.h"
 
 namespace laddersim {
 
@@ -14,7 +17,46 @@ Trace trace_of(std::string parts, std::shared_ptr<const Response> r, long double
             [r](long double f) { return r->group_delay_s(f); }};
 }
 
+// A transmission or reflection as a loss in dB; none at all is an infinite loss.
+long double db_down(const std::complex<long double>& s) {
+    const long double g = std::abs(s);
+    return g > 0 ? -20 * std::log10(g) : std::numeric_limits<long double>::infinity();
+}
+
+// The measured loss and return loss between the ladder's own terminations, so that they read
+// as the design's curves do.
+Analysis::MeasuredTrace measured_trace(const Measurement& measured, const Ladder& ladder) {
+    const Measurement m = referred_to(measured, ladder.source_r.v, ladder.load_r->v);
+    Analysis::MeasuredTrace t;
+    t.f_hz = m.f_hz;
+    for (std::size_t k = 0; k < m.f_hz.size(); ++k) {
+        t.loss_db.push_back(db_down(m.s21[k]));
+        t.return_loss_db.push_back(db_down(m.s11[k]));
+    }
+    return t;
+}
+
 }  // namespace
+
+FitRequest fit_request(const Requirement& r, bool fit_q, const Losses& losses) {
+    long double lo = std::numeric_limits<long double>::infinity(), hi = 0;
+    bool from_dc = false, without_end = false;
+    auto edge = [&](long double f) {
+        if (f > 0 && std::isfinite(f)) lo = std::min(lo, f), hi = std::max(hi, f);
+    };
+    for (const Band& b : r.pass) {
+        from_dc |= b.lo_hz <= 0;
+        without_end |= !std::isfinite(b.hi_hz);
+        edge(b.lo_hz), edge(b.hi_hz);
+    }
+    for (const Band& b : r.stop) edge(b.lo_hz), edge(b.hi_hz);
+    FitRequest q;
+    q.fit_q = fit_q;
+    q.losses = losses;
+    q.band_lo_hz = from_dc ? lo / 5 : lo;
+    q.band_hi_hz = without_end ? 2 * hi : hi;
+    return q;
+}
 
 Analysis analyse(const Design& d, const Asked& asked) {
     Analysis a;
@@ -34,8 +76,13 @@ Analysis analyse(const Design& d, const Asked& asked) {
 
     const Ladder& built = built_ladder(d, a);
     if (!asked.losses.lossless()) a.dissipation = dissipation_figures(built, asked.losses, req);
-    if (asked.trials) a.yield = run_trials(built, req, *asked.trials, asked.envelope_hz);
+    if (asked.trials) {
+        if (asked.trim) a.trim = asked.trim(built);
+        a.yield = run_trials(built, req, *asked.trials, asked.envelope_hz, a.trim ? &*a.trim : nullptr);
+    }
     if (asked.sensitivity) a.sensitivity = sensitivity(built, asked.losses, req);
+    if (asked.measured)
+        a.fit = fit_measurement(built, *asked.measured, fit_request(req, asked.fit_q, asked.losses));
 
     if (asked.traces) {
         a.traces.push_back(trace_of("", exact));
@@ -48,10 +95,8 @@ Analysis analyse(const Design& d, const Asked& asked) {
                 trace_of("lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy)));
         }
         if (!exact->open_load())
-            a.return_loss_db_at = [exact](long double f) {
-                const long double g = std::abs(exact->s11(f));
-                return g > 0 ? -20 * std::log10(g) : std::numeric_limits<long double>::infinity();
-            };
+            a.return_loss_db_at = [exact](long double f) { return db_down(exact->s11(f)); };
+        if (asked.measured && built.load_r) a.measured = measured_trace(*asked.measured, built);
     }
     return a;
 }

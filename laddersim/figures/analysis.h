@@ -4,6 +4,7 @@
 // prints. A design comes from a saved session's report with its claims, or from a design
 // made from requirements with none, its requirement handed in whole.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "laddersim/figures/trace.h"
 #include "laddersim/figures/yield.h"
 #include "laddersim/ladder/rounding.h"
+#include "laddersim/ladder/trim.h"
+#include "laddersim/measured/fit.h"
+#include "laddersim/measured/touchstone_reader.h"
 #include "laddersim/session/session.h"
 
 namespace laddersim {
@@ -29,6 +33,10 @@ struct Asked {
     std::optional<Requirement> requirement;   // handed in whole, in place of the report's
     std::optional<TrialRun> trials;           // a tolerance run
     std::vector<long double> envelope_hz;     // where the trials' least and greatest loss is wanted
+    // The trimmers of the ladder one builds with, each trial judged trimmed too.
+    std::function<TrimPlan(const Ladder&)> trim;
+    const Measurement* measured = nullptr;    // the built filter, its part values fitted to it
+    bool fit_q = false;                       // and one Q per kind of part
     bool sensitivity = false;
     bool traces = false;                      // the responses, for plots to sample
 };
@@ -49,12 +57,20 @@ struct Analysis {
     // Of the ladder one builds with: the rounded one with a series, else the printed one.
     std::optional<DissipationFigures> dissipation;  // with losses
     std::optional<YieldResult> yield;               // with a tolerance run
+    std::optional<TrimPlan> trim;                   // its trimmers (yield->trimmed)
+    std::optional<Fit> fit;                         // with a measurement
     std::optional<std::vector<PartSensitivity>> sensitivity;
 
     // With Asked::traces: the printed ladder, then the rounded one, then the lossy built one;
     // and the printed ladder's return loss (empty with an open load).
     std::vector<Trace> traces;
     std::function<long double(long double)> return_loss_db_at;
+    // The measurement referred to the built ladder's terminations, at its own frequencies;
+    // none with an open load, which has no load to refer it to.
+    struct MeasuredTrace {
+        std::vector<long double> f_hz, loss_db, return_loss_db;
+    };
+    std::optional<MeasuredTrace> measured;
 
     bool passes() const { return all_agree(figures) && negative.empty(); }
 };
@@ -63,6 +79,11 @@ struct Analysis {
 inline const Ladder& built_ladder(const Design& design, const Analysis& a) {
     return a.rounding ? a.rounding->ladder : design.ladder;
 }
+
+// The fit's request for a design held to a requirement: the band to cover runs from its
+// lowest band edge (a fifth of the upper edge of a pass band from DC, where a plot of it
+// starts) to its highest (twice the edge of a pass band without end).
+FitRequest fit_request(const Requirement& requirement, bool fit_q, const Losses& losses);
 
 // Everything a run shows of a design the engine can take (simulation_faults empty).
 Analysis analyse(const Design& design, const Asked& asked);

@@ -50,7 +50,7 @@ long double YieldResult::standard_error_percent() const {
 }
 
 YieldResult run_trials(const Ladder& nominal, const Requirement& req, const TrialRun& run,
-                       const std::vector<long double>& envelope_hz) {
+                       const std::vector<long double>& envelope_hz, const TrimPlan* trim) {
     YieldResult y;
     y.trials = run.trials;
     const std::size_t count = static_cast<std::size_t>(std::max(run.trials, 0));
@@ -59,6 +59,8 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
     Search nominal_search = search_for(nominal, req);
     seed_pass_bands(nominal_search, Response(nominal, run.losses), req);
     Trials found{std::vector<char>(count), std::vector<long double>(count), std::vector<long double>(count)};
+    std::optional<TrimTally> trimmed;
+    if (trim) trimmed.emplace(*trim, req, run.losses, count);
 
     // Each thread keeps its own envelope; the least and greatest of all are the same in any
     // order.
@@ -90,6 +92,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
                     envelope.low[k] = std::min(envelope.low[k], loss);
                     envelope.high[k] = std::max(envelope.high[k], loss);
                 }
+                if (trimmed) trimmed->judge(n, trial, search);
             }
         }
     };
@@ -113,6 +116,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
     }
 
     y.met = static_cast<int>(std::count(found.met.begin(), found.met.end(), 1));
+    if (trimmed) y.trimmed = trimmed->result();
     y.envelope_low_db = envelopes.front().low;
     y.envelope_high_db = envelopes.front().high;
     for (const Envelope& e : envelopes)

@@ -5,9 +5,11 @@
 // of them.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "laddersim/figures/compliance.h"
+#include "laddersim/figures/trimmed_yield.h"
 #include "laddersim/ladder/tolerance.h"
 
 namespace laddersim {
@@ -32,13 +34,15 @@ struct YieldResult {
     Spread stop_min_db;     // worst: the least
     // The least and greatest loss of all trials at each frequency asked for.
     std::vector<long double> envelope_low_db, envelope_high_db;
+    std::optional<TrimmedYield> trimmed;  // the same trials, trimmed
 
     long double yield_percent() const { return trials ? 100.0L * met / trials : 0; }
     // One standard error of the yield as an estimate of the true fraction, in percent.
     long double standard_error_percent() const;
 };
 
+// With a trim plan, every trial is judged a second time, trimmed (YieldResult::trimmed).
 YieldResult run_trials(const Ladder& nominal, const Requirement& requirement, const TrialRun& run,
-                       const std::vector<long double>& envelope_hz = {});
+                       const std::vector<long double>& envelope_hz = {}, const TrimPlan* trim = nullptr);
 
 }  // namespace laddersim

@@ -54,6 +54,14 @@ std::string fixed_number(long double v, int decimals) {
     return buf;
 }
 
+std::string percent_change(long double relative, int decimals) {
+    // Built by appending: GCC 12 warns falsely on inserting into a std::string's front.
+    const std::string digits = fixed_number(100 * std::fabs(relative), decimals);
+    const bool nothing = digits.find_first_not_of("0.") == std::string::npos;
+    std::string text(relative < 0 && !nothing ? "-" : "+");
+    return text.append(digits).append("%");
+}
+
 std::string engineering(long double v, std::string_view unit, int significant) {
     std::string text;
     if (v == 0 || !std::isfinite(v)) return text.append("0 ").append(unit);

@@ -49,6 +49,10 @@ std::string signed_number(long double v, int significant);
 // by what it is (a percentage to 0.1, a VSWR to 0.001) rather than by its size.
 std::string fixed_number(long double v, int decimals);
 
+// A relative change as a percentage with its sign and a fixed count of decimals: "+5.29%",
+// "-0.40%"; a change that rounds to nothing reads "+0.00%", never "-0.00%".
+std::string percent_change(long double relative, int decimals);
+
 // "27.3 µH", "10.7 MHz": a value with the prefix of prefix_for and the unit, to `significant`
 // digits. 0 (and a value with no finite measure) reads "0 H".
 std::string engineering(long double v, std::string_view unit, int significant);

@@ -1,5 +1,6 @@
 #include "laddersim/output/csv.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "laddersim/ladder/units.h"
@@ -23,12 +24,27 @@ std::string csv_of(const Plot& plot) {
     for (const Curve* c : columns) (out += ',') += c->column;
     out += "\n";
     if (columns.empty()) return out;
-    const std::vector<long double>& f = columns.front()->x;
+    // One row per frequency of any column, each column's cell blank where it has no sample: a
+    // measured trace has its analyser's frequencies, not the plot's.
+    std::vector<long double> f = columns.front()->x;
+    bool shared = true;
+    for (const Curve* c : columns) shared = shared && c->x == f;
+    if (!shared) {
+        for (const Curve* c : columns) f.insert(f.end(), c->x.begin(), c->x.end());
+        std::sort(f.begin(), f.end());
+        f.erase(std::unique(f.begin(), f.end()), f.end());
+    }
+    std::vector<std::size_t> next(columns.size(), 0);
     for (std::size_t k = 0; k < f.size(); ++k) {
         out += cell(f[k]);
-        for (const Curve* c : columns) {
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const Curve& c = *columns[j];
             out += ',';
-            if (k < c->y.size()) out += cell(c->y[k]);
+            std::size_t& i = next[j];
+            if (shared) i = k;
+            else if (i >= c.x.size() || c.x[i] != f[k]) continue;
+            if (i < c.y.size()) out += cell(c.y[i]);
+            if (!shared) ++i;
         }
         out += "\n";
     }

@@ -29,6 +29,13 @@ TEST(Units, PrefixFollowsTheValueAsRoundedToItsDigits) {
     EXPECT_EQ(prefix_for(0.5L, 6, 0, 9).symbol, "");  // kept within the range asked for
 }
 
+TEST(Units, AChangeInPercentKeepsItsSignAndNeverReadsMinusZero) {
+    EXPECT_EQ(percent_change(0.0529L, 2), "+5.29%");
+    EXPECT_EQ(percent_change(-0.05L, 2), "-5.00%");
+    EXPECT_EQ(percent_change(-0.00004L, 2), "+0.00%");  // rounds to nothing
+    EXPECT_EQ(percent_change(-0.00006L, 2), "-0.01%");
+}
+
 TEST(Units, OneRuleForANumberTypedAsText) {
     const struct {
         const char* text;

@@ -14,6 +14,7 @@
 #include "laddersim/figures/yield.h"
 #include "laddersim/ladder/rounding.h"
 #include "laddersim/output/csv.h"
+#include "laddersim/output/measured_plot.h"
 #include "laddersim/output/plot.h"
 #include "laddersim/output/plot_text.h"
 #include "laddersim/output/response_plot.h"
@@ -338,6 +339,40 @@ TEST_F(Rendered, TheBandOfATrialRunReadsWithoutCollisions) {
     std::ostringstream text;
     print_text_plot(text, plot, "design 1");
     EXPECT_NE(text.str().find("~ the loss of 100 trials"), std::string::npos) << text.str();
+}
+
+// A measured filter's loss and return loss join the pictures as two more curves, with their
+// legend entries clear of the others and the text plot's key naming their marks.
+TEST_F(Rendered, AMeasuredFilterReadsWithoutCollisions) {
+    const Design d = design_of(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
+    Ladder moved = d.ladder;
+    for_each_part(moved, [](Part& p) { p.value.v *= p.kind == PartKind::inductor ? 1.02L : 1; });
+    const Response response(moved);
+    Measurement m;
+    m.r1_ohm = m.r2_ohm = 600;
+    for (int k = 0; k <= 800; ++k) {
+        const long double f = 100 + k * 6.125L;
+        m.f_hz.push_back(f);
+        m.s21.push_back(response.s21(f));
+        m.s12.push_back(response.s21(f));
+        m.s11.push_back(response.s11(f));
+        m.s22.push_back(response.s11(f));
+    }
+    Asked asked;
+    asked.traces = true;
+    asked.measured = &m;
+    const Analysis a = analyse(d, asked);
+    ASSERT_TRUE(a.measured);
+    Plot plot = design_plot(d, 1, PlotView{}, a, true);
+    add_measured_curves(plot, *a.measured, true);
+    const std::string svg = svg_of(plot);
+    for (const char* label : {"measured loss", "measured return loss"}) EXPECT_NE(svg.find(label), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    expect_clear(render(svg, "measured"), "measured");
+    std::ostringstream text;
+    print_text_plot(text, plot, "design 1");
+    EXPECT_NE(text.str().find("m measured loss, n measured return loss"), std::string::npos) << text.str();
 }
 
 }  // namespace
