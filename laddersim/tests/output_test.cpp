@@ -246,7 +246,8 @@ TEST(ResponsePlot, MaskSitsAtTheEdgesAndTheLimits) {
 // ---------------------------------------------------------------- rendered
 
 TEST_F(Rendered, TheCheckSeesTextsThatCollide) {
-    const Picture p = render("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"40\">\n"
+    const Picture p = render("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"40\" font-family=\"" +
+                                 std::string(picture_font) + "\">\n"
                              "<text x=\"10\" y=\"20\">pass 1</text>\n<text x=\"40\" y=\"20\">stop 1.2</text>\n</svg>\n",
                              "collide");
     ASSERT_EQ(p.texts.size(), 2u);
