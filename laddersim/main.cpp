@@ -92,7 +92,7 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     if (designed) print_designed(out, *designed, d);
     print_requirement(out, d, a);
     // A session's report printed its own ladder; a transformed or designed one has its parts here.
-    if (d.transform || designed) print_transform_report(out, d);
+    if (d.map.transformed() || designed) print_transform_report(out, d);
     if (a.rounding) {
         print_rounded_table(out, a.figures, series);
         print_rounded_parts(out, d, a, *o.series);

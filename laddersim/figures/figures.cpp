@@ -99,19 +99,14 @@ std::optional<long double> zero_of_same_branch(const Ladder& ladder, const Ladde
 
 Bands bands_of(const Design& d) { return bands_of(d, 0); }
 
-FrequencyMap frequency_map(const Design& d) {
-    if (d.transform) return FrequencyMap::of(*d.transform);
-    return d.high_pass ? FrequencyMap::reciprocal() : FrequencyMap::low_pass();
-}
-
 Bands bands_of(const Design& d, std::size_t side) {
-    const FrequencyMap map = frequency_map(d);
-    if (!d.transform) return {d.pass_edge_hz, d.stop_edge_hz, map, 0};
+    const FrequencyMap& map = d.map;
+    if (!map.transformed()) return {d.pass_edge_hz, d.stop_edge_hz, map, 0};
     // The report's edges are the low-pass's: the images of its frequencies on the side.
     return {map.image(d.pass_edge_hz, side), map.image(d.stop_edge_hz, side), map, side};
 }
 
-std::size_t side_count(const Design& d) { return frequency_map(d).sides(); }
+std::size_t side_count(const Design& d) { return d.map.sides(); }
 
 long double peak_reference(const Response& r, const Bands& bands) {
     return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
@@ -130,13 +125,13 @@ struct Setting {
 
     // A claimed frequency as the transformed design has it on the given side.
     std::optional<Printed> claimed(const std::optional<Printed>& p, std::size_t side) const {
-        if (!p || !d.transform) return p;
+        if (!p || !d.map.transformed()) return p;
         return mapped(*p, map, side, fu);
     }
 };
 
 Setting setting_of(const Design& d) {
-    Setting s{d, frequency_map(d), {}, claimed_frequency_unit(d), {}};
+    Setting s{d, d.map, {}, claimed_frequency_unit(d), {}};
     for (std::size_t k = 0; k < s.map.sides(); ++k) s.sides.push_back(bands_of(d, k));
     // Each claimed loss pole brackets its search: from halfway (on a log scale) to the poles
     // on either side of it, so that every zero is sought once. The brackets are those of the
@@ -151,7 +146,7 @@ Setting setting_of(const Design& d) {
             const auto it = std::lower_bound(sorted.begin(), sorted.end(), p);
             long double lo = it == sorted.begin() ? p / 1.5L : std::sqrt(p * *(it - 1));
             long double hi = it + 1 == sorted.end() ? p * 1.5L : std::sqrt(p * *(it + 1));
-            if (d.transform) {
+            if (d.map.transformed()) {
                 const long double a = s.map.image(lo, k);
                 const long double b = s.map.image(hi, k);
                 lo = std::min(a, b);
@@ -232,12 +227,12 @@ std::vector<Pending> figures_of(const Setting& s, bool open_load) {
             return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[n];
         });
     }
-    if (!d.high_pass && !d.transform) {
+    if (d.map.form() == FilterForm::low_pass) {
         add("delay at DC", "s", 1, d.delay_s, [](const View& v, long double) { return v.response.group_delay_s(0); });
-    } else if (d.transform && d.transform->kind == TransformKind::band_pass) {
+    } else if (d.map.form() == FilterForm::band_pass) {
         // At the centre the map from f to the low-pass frequency has the slope 2 fc / (f2 - f1):
         // the delay there is the low-pass's delay at DC times that.
-        const Transform& t = *d.transform;
+        const Transform& t = d.map.edges();
         const long double f0 = centre_hz(t);
         std::optional<Printed> delay = d.delay_s;
         if (delay) {
@@ -247,10 +242,10 @@ std::vector<Pending> figures_of(const Setting& s, bool open_load) {
         }
         add("delay at centre", "s", 1, delay, [f0](const View& v, long double) { return v.response.group_delay_s(f0); });
     }
-    if (d.coupled) {
+    if (d.map.is_coupled()) {
         // How far the narrow-band approximation moved the pass band: where the loss rises
         // through the ripple the report claims, against the edges asked for.
-        const Transform& t = *d.transform;
+        const Transform& t = d.map.edges();
         const long double level = d.ripple_db ? d.ripple_db->value.v : 0;
         for (std::size_t k = 0; k < 2; ++k) {
             const long double asked = k == 0 ? t.f1_hz : t.f2_hz;
@@ -277,11 +272,11 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
                                                const std::vector<Pending>& pending) {
     const Design& d = s.d;
     std::vector<long double> spread(pending.size(), 0);
-    if (d.coupled) return spread;
-    const bool remade = d.transform && d.lowpass;
+    if (d.map.is_coupled()) return spread;
+    const bool remade = d.map.transformed() && d.lowpass;
     Ladder moved = remade ? *d.lowpass : d.ladder;
     for_each_half_step(moved, [&] {
-        const Response r(remade ? transformed(moved, *d.transform) : moved);
+        const Response r(remade ? transformed(moved, d.map.edges()) : moved);
         View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true};
         for (std::size_t k = 0; k < s.sides.size(); ++k) {
             v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k]));
@@ -327,7 +322,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     }
     const std::vector<long double> spread = printed_digits_spread(s, exact, pending);
     std::vector<Figure> out;
-    for (std::size_t k = 0; k < pending.size(); ++k) out.push_back(judged(std::move(pending[k]), spread[k], d.coupled));
+    for (std::size_t k = 0; k < pending.size(); ++k) out.push_back(judged(std::move(pending[k]), spread[k], d.map.is_coupled()));
     if (exact_response.open_load()) {
         Figure f;
         f.name = "load";

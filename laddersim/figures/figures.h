@@ -30,10 +30,6 @@ struct Figure {
 // printed part value moves the measurement by.
 std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr);
 
-// How the design's frequencies are seen: its own for a low-pass report, 1/f for a high-pass
-// one, the transform's low-pass frequency for a transformed ladder.
-FrequencyMap frequency_map(const Design& design);
-
 // The bands of a design as the measurements see them; a band-pass or band-stop has a side
 // below its centre (0) and one above (1), every other design one side.
 Bands bands_of(const Design& design);

@@ -46,34 +46,24 @@ long double round_up(long double v) {
 Requirement requirement_of(const Design& d) {
     Requirement r;
     const long double fc = d.pass_edge_hz, fs = d.stop_edge_hz;
-    r.pass = {d.high_pass ? Band{fc, infinity} : Band{0, fc}};
-    r.stop = {d.high_pass ? Band{0, fs} : Band{fs, infinity}};
-    switch (d.program) {
-    case Program::cauerdsn:
-    case Program::eqriplp:
-        r.ripple_max_db = d.ripple_db ? d.ripple_db->value.v : 0;
-        break;
-    case Program::bwlp:
-        r.ripple_max_db = 10 * std::log10(2.0L);
-        break;
-    case Program::requirements:  // the ripple of a Chebyshev; the others' FC is 3.01 dB down
-        r.ripple_max_db = d.ripple_db ? d.ripple_db->value.v : 10 * std::log10(2.0L);
-        break;
-    }
+    const bool high_pass = !d.map.transformed() && d.map.form() == FilterForm::high_pass;
+    r.pass = {high_pass ? Band{fc, infinity} : Band{0, fc}};
+    r.stop = {high_pass ? Band{0, fs} : Band{fs, infinity}};
+    r.ripple_max_db = claimed_ripple_db(d);
     const std::optional<Printed>& stop = d.stop_min_db ? d.stop_min_db : d.stop_edge_loss_db;
     r.stop_min_db = stop ? stop->value.v : 0;
     // A transformed design is held to its low-pass's limits over the images of its bands. An
     // exact image has its low-pass's loss, so the low-pass's printed digits give its slack; the
     // coupled form's parts are design values, measured against the images themselves.
-    const bool image = d.transform && d.lowpass && !d.coupled;
-    if (d.transform && !image) r = transformed(r, *d.transform);
+    const bool image = d.map.transformed() && d.lowpass && !d.map.is_coupled();
+    if (d.map.transformed() && !image) r = transformed(r, d.map);
     // The printed digits of the parts, and of a printed limit, bound how closely the exact
     // ladder can keep the limits; the slack is that bound, shown to two digits.
     long double spread = printed_digits_spread_db(image ? *d.lowpass : d.ladder, r);
-    if (d.program == Program::cauerdsn && d.ripple_db) spread += d.ripple_db->value.step / 2;
+    if (program_facts(d).ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;
     r.slack_db = std::max(default_slack_db, round_up(spread));
-    return image ? transformed(r, *d.transform) : r;
+    return image ? transformed(r, d.map) : r;
 }
 
 Requirement with_limits(Requirement r, const Limits& l) {

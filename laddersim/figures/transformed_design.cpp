@@ -6,28 +6,25 @@ namespace laddersim {
 
 Design transformed_design(const Design& report, TransformKind kind, long double f1_hz,
                           long double f2_hz, std::optional<long double> resonator_l_h) {
-    if (report.high_pass)
+    if (report.map.form() != FilterForm::low_pass)
         throw TransformError("the report is of a high-pass; the transforms start from a low-pass: "
                              "design the low-pass instead");
     Design d = report;
-    d.transform = Transform{kind, report.pass_edge_hz, f1_hz, f2_hz};
+    const Transform t{kind, report.pass_edge_hz, f1_hz, f2_hz};
+    d.map = FrequencyMap::of(t, resonator_l_h.has_value());
     d.lowpass = report.ladder;
-    if (resonator_l_h) {
-        d.ladder = coupled_band_pass(report.ladder, report.pass_edge_hz, f1_hz, f2_hz, *resonator_l_h);
-        d.coupled = true;
-    } else {
-        d.ladder = transformed(report.ladder, *d.transform);
-    }
+    d.ladder = resonator_l_h ? coupled_band_pass(report.ladder, report.pass_edge_hz, f1_hz, f2_hz, *resonator_l_h)
+                             : transformed(report.ladder, t);
     return d;
 }
 
 namespace {
 
-std::vector<Band> images(const std::vector<Band>& bands, const Transform& t) {
+std::vector<Band> images(const std::vector<Band>& bands, const FrequencyMap& map) {
     std::vector<Band> out;
     for (const Band& b : bands) {
-        const std::vector<long double> at_lo = transformed_frequencies(t, b.lo_hz);
-        const std::vector<long double> at_hi = transformed_frequencies(t, b.hi_hz);
+        const std::vector<long double> at_lo = map.images(b.lo_hz);
+        const std::vector<long double> at_hi = map.images(b.hi_hz);
         for (std::size_t k = 0; k < at_lo.size(); ++k)
             out.push_back({std::min(at_lo[k], at_hi[k]), std::max(at_lo[k], at_hi[k])});
     }
@@ -45,10 +42,10 @@ std::vector<Band> images(const std::vector<Band>& bands, const Transform& t) {
 
 }  // namespace
 
-Requirement transformed(const Requirement& lowpass, const Transform& t) {
+Requirement transformed(const Requirement& lowpass, const FrequencyMap& map) {
     Requirement r = lowpass;
-    r.pass = images(lowpass.pass, t);
-    r.stop = images(lowpass.stop, t);
+    r.pass = images(lowpass.pass, map);
+    r.stop = images(lowpass.stop, map);
     return r;
 }
 

@@ -22,6 +22,6 @@ Design transformed_design(const Design& report, TransformKind kind, long double 
 // high-pass and one on either side of the centre for a band form; the two halves of a band that
 // reaches the centre (the pass band of a band-pass, the stop band of a band-stop) are one band.
 // Bands come out in rising order of frequency.
-Requirement transformed(const Requirement& lowpass, const Transform& t);
+Requirement transformed(const Requirement& lowpass, const FrequencyMap& map);
 
 }  // namespace laddersim

@@ -39,19 +39,21 @@ std::string bands_text(const Design& d, int significant) {
     const FrequencyUnit unit = frequency_unit(d);
     auto n = [&](long double hz) { return format_number(hz * unit.per_hz, significant); };
     auto f = [&](long double hz) { return n(hz) + ' ' + unit.name; };
-    if (!d.transform)
-        return std::string("pass band ") + (d.high_pass ? "from " : "to ") + f(d.pass_edge_hz) +
-               ", stop band " + (d.high_pass ? "below " : "from ") + f(d.stop_edge_hz);
-    const Transform& t = *d.transform;
-    const std::vector<long double> pass = transformed_frequencies(t, d.pass_edge_hz);
-    const std::vector<long double> stop = transformed_frequencies(t, d.stop_edge_hz);
-    switch (t.kind) {
-    case TransformKind::high_pass:
+    if (!d.map.transformed()) {
+        const bool high_pass = d.map.form() == FilterForm::high_pass;
+        return std::string("pass band ") + (high_pass ? "from " : "to ") + f(d.pass_edge_hz) +
+               ", stop band " + (high_pass ? "below " : "from ") + f(d.stop_edge_hz);
+    }
+    const std::vector<long double> pass = d.map.images(d.pass_edge_hz);
+    const std::vector<long double> stop = d.map.images(d.stop_edge_hz);
+    switch (d.map.form()) {
+    case FilterForm::low_pass: break;
+    case FilterForm::high_pass:
         return "pass band from " + f(pass[0]) + ", stop band below " + f(stop[0]);
-    case TransformKind::band_pass:
+    case FilterForm::band_pass:
         return "pass band " + n(pass[0]) + " to " + f(pass[1]) + ", stop bands below " + n(stop[0]) +
                " and from " + f(stop[1]);
-    case TransformKind::band_stop:
+    case FilterForm::band_stop:
         return "pass bands to " + n(pass[0]) + " and from " + f(pass[1]) + ", stop band " + n(stop[0]) +
                " to " + f(stop[1]);
     }
@@ -60,21 +62,16 @@ std::string bands_text(const Design& d, int significant) {
 
 std::string describe(const Design& d) {
     // The form the ladder has: the report's own, or what a transform made of its low-pass.
-    std::string form = d.high_pass ? "high-pass" : "low-pass";
-    if (d.transform) {
-        switch (d.transform->kind) {
-        case TransformKind::high_pass: form = "high-pass"; break;
-        case TransformKind::band_pass: form = d.coupled ? "coupled band-pass" : "band-pass"; break;
-        case TransformKind::band_stop: form = "band-stop"; break;
-        }
+    std::string form;
+    switch (d.map.form()) {
+    case FilterForm::low_pass: form = "low-pass"; break;
+    case FilterForm::high_pass: form = "high-pass"; break;
+    case FilterForm::band_pass: form = d.map.is_coupled() ? "coupled band-pass" : "band-pass"; break;
+    case FilterForm::band_stop: form = "band-stop"; break;
     }
-    std::string s = program_name(d.program);
-    switch (d.program) {
-    case Program::requirements: s = d.designed + " "; break;
-    case Program::cauerdsn: s += " elliptic "; break;
-    case Program::eqriplp: s += " equal-ripple "; break;
-    case Program::bwlp: s += " maximally flat "; break;
-    }
+    const ProgramFacts& program = program_facts(d);
+    // A designed ladder names its own response; a report's is its program's.
+    std::string s = *program.response ? std::string(program.name) + ' ' + program.response + ' ' : d.designed + " ";
     s += form + ", " + std::to_string(part_count(d.ladder)) + " parts, ";
     // An even-order equal-ripple ladder asked to be "equal" ends in RL, not R: say so.
     if (!d.ladder.load_r) s += "open at the load end";

@@ -141,7 +141,7 @@ void write_branches(std::ostringstream& s, const Design& d, const Ladder& l, con
         if (n.join == Network::Join::part && n.part.kind != PartKind::resistor) {
             // The single parts of the reports, named as the reports number them.
             const char* where = series ? "series " : "shunt ";
-            const bool cauer_shunt_c = !series && d.program == Program::cauerdsn;
+            const bool cauer_shunt_c = !series && program_facts(d).elliptic;
             s << "* " << where << part_kind(n.part.kind).name << ' '
               << (series ? (n.part.kind == PartKind::inductor ? "at position " : "")
                          : (cauer_shunt_c ? "" : "at position "))
@@ -195,7 +195,7 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
     const Span span = frequency_span(d);
     // A transformed design's span may be a small part of a decade: it gets 500 points at least.
     const long double decades = std::log10(span.hi_hz / span.lo_hz);
-    const long double per_decade = d.transform ? std::max(50.0L, std::ceil(500 / decades)) : 50.0L;
+    const long double per_decade = d.map.transformed() ? std::max(50.0L, std::ceil(500 / decades)) : 50.0L;
     s << ".ac dec " << value(per_decade) << ' ' << value(span.lo_hz) << ' ' << value(span.hi_hz) << "\n"
       << ".print ac vdb(out) vp(out)\n"
       << ".end\n";

@@ -76,7 +76,7 @@ void print_parts_list(std::ostream& out, const Ladder& l) {
 namespace {
 
 void print_couplings(std::ostream& out, const Design& d) {
-    const Transform& t = *d.transform;
+    const Transform& t = d.map.edges();
     const std::vector<long double> g = prototype_g(*d.lowpass, t.fc_hz);
     const long double f0 = centre_hz(t), fbw = (t.f2_hz - t.f1_hz) / f0;
     const Couplings c = couplings(g, fbw);
@@ -95,7 +95,7 @@ void print_couplings(std::ostream& out, const Design& d) {
 }  // namespace
 
 void print_transform_report(std::ostream& out, const Design& d) {
-    if (d.coupled && d.lowpass) print_couplings(out, d);
+    if (d.map.is_coupled() && d.lowpass) print_couplings(out, d);
     out << "\n";
     print_parts_list(out, d.ladder);
     const ElementSpread s = element_spread(d.ladder);
@@ -104,8 +104,7 @@ void print_transform_report(std::ostream& out, const Design& d) {
     if (std::max(s.inductance, s.capacitance) > buildable_spread) {
         out << "  Note: parts this far apart cannot be built well: the small ones are of the\n"
                "  size of the strays and leads of the large ones.";
-        if (d.transform && d.transform->kind == TransformKind::band_pass && !d.coupled &&
-            d.program != Program::cauerdsn)
+        if (d.map.form() == FilterForm::band_pass && !d.map.is_coupled() && !program_facts(d).elliptic)
             out << " For a narrow band, --coupled L\n"
                    "  gives equal resonators of inductance L coupled by capacitors.\n";
         else

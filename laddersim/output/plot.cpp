@@ -34,14 +34,14 @@ Span frequency_span(const Design& d) {
         lo = std::min(lo, p.value.v);
         hi = std::max(hi, p.value.v);
     }
-    if (!d.transform) return {nice_below(lo / 4), nice_above(hi * 4)};
+    if (!d.map.transformed()) return {nice_below(lo / 4), nice_above(hi * 4)};
     // A transformed design shows the image of the low-pass's span, on both sides of a band
     // form's centre, out to twice the highest edge or pole rather than four times: a band
     // form's image already spreads on both sides. A narrow band would vanish between 1-2-5
     // ends: the span is taken as it comes.
     long double first = INFINITY, end = 0;
     for (long double u : {lo / 4, hi * 2})
-        for (long double f : transformed_frequencies(*d.transform, u)) {
+        for (long double f : d.map.images(u)) {
             first = std::min(first, f);
             end = std::max(end, f);
         }
@@ -62,9 +62,9 @@ View view_of(const Design& d, const PlotView& pv) {
     // The printed loss poles join the samples, so that each notch shows its depth rather than
     // wherever the grid happened to fall near it.
     for (const Printed& p : d.poles_hz) {
-        if (!d.transform) view.also_hz.push_back(p.value.v);
+        if (!d.map.transformed()) view.also_hz.push_back(p.value.v);
         else
-            for (long double f : transformed_frequencies(*d.transform, p.value.v)) view.also_hz.push_back(f);
+            for (long double f : d.map.images(p.value.v)) view.also_hz.push_back(f);
     }
     return view;
 }

@@ -106,13 +106,13 @@ void print_figure_table(std::ostream& out, const Design& d, int number, const An
     const std::vector<Fault>& negative = a.negative;
     for (const Fault& f : negative)
         out << "  Note: the " << f.what << ' ' << format_number(f.value, 5)
-            << (d.transform ? " made from the value at line " : " at line ") << f.line
-            << " is negative:\n        the ladder cannot be built" << (d.transform ? "" : " as printed")
+            << (d.map.transformed() ? " made from the value at line " : " at line ") << f.line
+            << " is negative:\n        the ladder cannot be built" << (d.map.transformed() ? "" : " as printed")
             << ", and it does not pass.\n";
     if (!negative.empty()) out << "\n";
     if (!d.ladder.load_r) {
         const long double peak = -a.reference_db;
-        if (peak > 1e-6L && !d.transform) {
+        if (peak > 1e-6L && !d.map.transformed()) {
             out << "  The loss is referred to the open-circuit output at DC; the pass-band peak\n"
                    "  lies "
                 << format_number(peak, 4)
@@ -120,10 +120,10 @@ void print_figure_table(std::ostream& out, const Design& d, int number, const An
                    "  that peak.\n\n";
         } else if (peak > 1e-6L) {
             // A transformed ladder's reference lies where the transform took the low-pass's DC.
-            const TransformKind k = d.transform->kind;
+            const FilterForm k = d.map.form();
             out << "  The loss is referred to the open-circuit output "
-                << (k == TransformKind::band_pass   ? "at the centre"
-                    : k == TransformKind::band_stop ? "at DC"
+                << (k == FilterForm::band_pass   ? "at the centre"
+                    : k == FilterForm::band_stop ? "at DC"
                                                     : "far above the edge")
                 << ";\n  the pass-band peak lies " << format_number(peak, 4)
                 << " dB above it; the 3 dB and FS figures are\n  referred to that peak.\n\n";

@@ -31,7 +31,7 @@ Design read_elliptic_report(Lines& in, Dialogue& dialogue, bool high_pass) {
     Design d;
     d.program = Program::cauerdsn;
     d.report_line = in.number();
-    d.high_pass = high_pass;
+    if (high_pass) d.map = FrequencyMap::reciprocal();
     d.frequencies_in_khz = true;
     const Printed fc = dialogue.reply(in, Key::fc, "pass-band edge");
     const Printed fs = dialogue.reply(in, Key::fs, "stop-band edge");

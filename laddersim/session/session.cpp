@@ -1,5 +1,6 @@
 #include "laddersim/session/session.h"
 
+#include <cmath>
 #include <string>
 
 #include "cauerdsn/report_texts.h"
@@ -12,14 +13,30 @@
 
 namespace laddersim {
 
-const char* program_name(Program p) {
-    switch (p) {
-    case Program::cauerdsn: return "cauerdsn";
-    case Program::eqriplp: return "eqriplp";
-    case Program::bwlp: return "bwlp";
-    case Program::requirements: return "laddersim";
+const ProgramFacts& program_facts(const Design& d) {
+    static const ProgramFacts cauerdsn{"cauerdsn", "elliptic", true, true};
+    static const ProgramFacts eqriplp{"eqriplp", "equal-ripple", false, false};
+    static const ProgramFacts bwlp{"bwlp", "maximally flat", false, false};
+    static const ProgramFacts designed{"laddersim", "", false, false};
+    switch (d.program) {
+    case Program::cauerdsn: return cauerdsn;
+    case Program::eqriplp: return eqriplp;
+    case Program::bwlp: return bwlp;
+    case Program::requirements: return designed;
     }
-    return "";
+    return designed;
+}
+
+long double claimed_ripple_db(const Design& d) {
+    const long double half_power_db = 10 * std::log10(2.0L);
+    switch (d.program) {
+    case Program::cauerdsn:
+    case Program::eqriplp: return d.ripple_db ? d.ripple_db->value.v : 0;
+    case Program::bwlp: return half_power_db;
+    case Program::requirements:  // the ripple of a Chebyshev; the others' FC is 3.01 dB down
+        return d.ripple_db ? d.ripple_db->value.v : half_power_db;
+    }
+    return 0;
 }
 
 std::string origin_text(const Design& d) {
@@ -28,14 +45,14 @@ std::string origin_text(const Design& d) {
 }
 
 FrequencyUnit frequency_unit(const Design& d) {
-    const long double f = d.transform ? centre_hz(*d.transform) : d.pass_edge_hz;
+    const long double f = d.map.centre_hz().value_or(d.pass_edge_hz);
     const SiPrefix& p = prefix_for(f, 6, 0, 9);
     return {std::string(p.symbol) + "Hz", 1 / p.factor};
 }
 
 FrequencyUnit claimed_frequency_unit(const Design& d) {
     // A transform carries its claims to the bands, and a designed ladder claims in its own unit.
-    if (d.transform || d.program == Program::requirements) return frequency_unit(d);
+    if (d.map.transformed() || d.program == Program::requirements) return frequency_unit(d);
     return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 

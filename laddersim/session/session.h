@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "laddersim/ladder/ladder.h"
-#include "laddersim/ladder/transform.h"
+#include "laddersim/ladder/frequency_map.h"
 
 namespace laddersim {
 
 // The program that printed a report; `requirements` for a ladder laddersim designed itself.
 enum class Program { cauerdsn, eqriplp, bwlp, requirements };
-
-const char* program_name(Program p);
 
 // A figure as the session shows it: its value, the step of its last digit (0 when the value is
 // exact, such as a reply), the text as printed, and its line.
@@ -30,7 +28,9 @@ struct Printed {
 struct Design {
     Program program = Program::cauerdsn;
     int report_line = 0;
-    bool high_pass = false;
+    // How the design's frequencies are seen: the report's own view (a low-pass, or a high-pass
+    // through u = 1/f), or the transform that made `ladder` from the report's low-pass.
+    FrequencyMap map = FrequencyMap::low_pass();
     long double pass_edge_hz = 0;  // FC
     long double stop_edge_hz = 0;  // FS
     bool frequencies_in_khz = false;
@@ -48,11 +48,9 @@ struct Design {
     Printed source_r;
     std::optional<Printed> load_r;      // empty: open load
 
-    // Set when the ladder is not the report's own but made from its low-pass by a frequency
-    // transform. Everything above stays as the report printed it, for the low-pass.
-    std::optional<Transform> transform;
-    bool coupled = false;  // the narrow-band coupled-resonator form, not the exact image
-    std::optional<Ladder> lowpass;  // the report's own ladder, when `ladder` was made from it
+    // Set when the ladder is not the report's own but made from its low-pass through `map`.
+    // Everything above stays as the report printed it, for the low-pass.
+    std::optional<Ladder> lowpass;
 
     // A ladder designed from requirements: its response as the heading names it, such as
     // "Chebyshev 0.1 dB, order 7". Its claims are the requirements and what the response gives.
@@ -61,6 +59,22 @@ struct Design {
 
 // Where a design comes from, for headings: "report at line 17", or "designed from requirements".
 std::string origin_text(const Design& design);
+
+// What the program that made a report stands for, asked of the report here alone: its name,
+// the response it designs, and how its claims are read (its frequency unit is below).
+struct ProgramFacts {
+    const char* name;      // "cauerdsn"; "laddersim" for a ladder designed from requirements
+    const char* response;  // "elliptic", ...; empty for a designed ladder, which names its own
+    // Elliptic ladders: the shunt capacitors beside the series resonators carry no position of
+    // their own, and the coupled-resonator form (all-pole only) does not apply.
+    bool elliptic;
+    // The ripple claim is the dialogue's reply, whose digits bound the exact ladder's ripple.
+    bool ripple_as_replied;
+};
+const ProgramFacts& program_facts(const Design& design);
+// The ripple the report claims its pass band keeps: the replied ripple, or the 3.01 dB of a
+// maximally flat ladder's edge.
+long double claimed_ripple_db(const Design& design);
 
 // The unit every line shows the design's frequencies in, by the engineering-units rule (see
 // ladder/units.h): the prefix that suits its pass-band edge, or for a transformed design its

@@ -288,7 +288,7 @@ TEST_F(Rendered, EveryDesignReadsWithoutCollisions) {
         ASSERT_EQ(plot.main.edges.size(), 2u);
         EXPECT_EQ(plot.main.edges[0].x, below);
         EXPECT_EQ(plot.main.edges[1].x, above);
-        EXPECT_EQ(plot.main.edges[0].name, d.high_pass ? "FS" : "FC");
+        EXPECT_EQ(plot.main.edges[0].name, d.map.form() == FilterForm::high_pass ? "FS" : "FC");
         const std::string svg = svg_of(plot);
         EXPECT_EQ(svg.find("nan"), std::string::npos);
         EXPECT_EQ(svg.find("inf"), std::string::npos);

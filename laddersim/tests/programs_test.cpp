@@ -53,7 +53,7 @@ TEST(ProgramLadders, CauerdsnLowAndHighPassAgreeWithTheirReports) {
                     CAUERDSN_PROGRAM, fc + "\n" + fs + "\n" + std::to_string(nz) + "\n" + s.amin + "\n600\nq"));
                 ASSERT_EQ(designs.size(), 1u);
                 const Design& d = designs[0];
-                EXPECT_EQ(d.high_pass, high_pass);
+                EXPECT_EQ(d.map.form() == FilterForm::high_pass, high_pass);
                 EXPECT_EQ(d.poles_hz.size(), static_cast<std::size_t>(nz));
                 EXPECT_EQ(d.ladder.branches.size(), static_cast<std::size_t>(2 * nz + 1));
                 const auto figures = measure_figures(d);

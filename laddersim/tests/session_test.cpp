@@ -75,8 +75,8 @@ TEST(Session, SeveralDesignsRefusedRepliesAndATerminalCapture) {
     const auto plain = read(text);
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain[0].stop_edge_hz, 1000.0L * 1.2);
-    EXPECT_FALSE(plain[0].high_pass);
-    EXPECT_TRUE(plain[1].high_pass);
+    EXPECT_EQ(plain[0].map.form(), FilterForm::low_pass);
+    EXPECT_EQ(plain[1].map.form(), FilterForm::high_pass);
 
     std::string terminal = "\x1b[H\x1b[2J";
     for (char c : text) {

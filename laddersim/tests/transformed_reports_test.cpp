@@ -76,7 +76,7 @@ TEST(TransformedReports, LossIsTheLowPassLossAtTheMappedFrequency) {
             for (long double x : {0.05L, 0.5L, 0.9L, 1.0L, 1.1L, 1.5L, 3.0L, 10.0L}) {
                 const long double u = x * lp.pass_edge_hz;
                 const long double want = lowpass.loss_db(u);
-                for (long double f : transformed_frequencies(*d.transform, u)) {
+                for (long double f : d.map.images(u)) {
                     const long double got = image.loss_db(f);
                     EXPECT_LE(std::fabs(got - want), 1e-9L + 1e-10L * std::fabs(want))
                         << "at " << f << " Hz: " << got << " dB, the low-pass " << want << " dB at " << u;
