@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include <boost/math/tools/toms748_solve.hpp>
-
 #include "laddersim/ladder/units.h"
+#include "laddersim/numerics/bracket.h"
 
 namespace laddersim {
 
@@ -221,10 +220,7 @@ std::optional<std::pair<long double, long double>> workable_inductances(const La
     long double most = 2 * least;
     while (left(most) > 0) most *= 2;
     // The fraction left falls steadily with L: TOMS 748 brackets its zero to a few ulps.
-    std::uintmax_t iterations = 200;
-    const auto bracket = boost::math::tools::toms748_solve(
-        left, most / 2, most, boost::math::tools::eps_tolerance<long double>(48), iterations);
-    return std::pair{least, bracket.first};
+    return std::pair{least, numerics::root_from_below(left, most / 2, most, 48)};
 }
 
 }  // namespace
