@@ -66,12 +66,16 @@ Analysis analyse(const Design& d, const Asked& asked) {
     const auto exact = std::make_shared<const Response>(d.ladder);
     a.reference_db = peak_reference(*exact, bands_of(d));
 
+    // The printed ladder is searched once: the slack's search, when the requirement's bands
+    // are the ones it searched, else a search of its own. The limits are the verdict's alone.
+    std::optional<Searched> printed;
     a.requirement = asked.requirement ? with_limits(*asked.requirement, asked.limits)
-                                      : with_limits(requirement_of(d), asked.limits);
+                                      : with_limits(requirement_of(d, &printed), asked.limits);
     const Requirement& req = a.requirement;
-    const Search search = search_for(d.ladder, req);
-    a.printed = compliance(*exact, req, search);
-    if (!exact->open_load()) a.return_loss_db = least_return_loss_db(*exact, req, search);
+    if (!printed) printed = searched(d.ladder, req);
+    a.printed = printed->compliance;
+    a.printed.meets = meets(req, a.printed.ripple_db, a.printed.stop_min_db);
+    if (!exact->open_load()) a.return_loss_db = least_return_loss_db(*exact, req, printed->search);
     if (a.rounding) a.rounded = compliance(a.rounding->ladder, {}, req);
 
     const Ladder& built = built_ladder(d, a);

@@ -328,15 +328,23 @@ Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirem
     return compliance(Response(ladder, losses), req, search_for(ladder, req));
 }
 
+Searched searched(const Ladder& ladder, const Requirement& req) {
+    Searched s{search_for(ladder, req), {}, {}};
+    s.compliance = compliance(Response(ladder), req, s.search, &s.where);
+    return s;
+}
+
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req) {
-    Extremes where;
-    const Compliance exact = compliance(Response(ladder), req, search_for(ladder, req), &where);
+    return printed_digits_spread_db(ladder, req, searched(ladder, req));
+}
+
+long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req, const Searched& exact) {
     long double ripple = 0, stop = 0;
     Ladder moved = ladder;
     for_each_half_step(moved, [&] {
-        const Compliance c = compliance_near(Response(moved), req, where);
-        ripple += std::fabs(c.ripple_db - exact.ripple_db);
-        stop += std::fabs(c.stop_min_db - exact.stop_min_db);
+        const Compliance c = compliance_near(Response(moved), req, exact.where);
+        ripple += std::fabs(c.ripple_db - exact.compliance.ripple_db);
+        stop += std::fabs(c.stop_min_db - exact.compliance.stop_min_db);
     });
     return std::max(ripple, stop);
 }

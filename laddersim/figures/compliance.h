@@ -81,11 +81,24 @@ long double least_return_loss_db(const Response& response, const Requirement& re
 // The standing-wave ratio a return loss means.
 long double vswr_of(long double return_loss_db);
 
+// A ladder searched once against a requirement's bands: how it is searched, what it keeps
+// and where its extremes lie. The slack's spread and the printed verdict share it; neither
+// depends on the limits, which only the verdict (`meets`) reads.
+struct Searched {
+    Search search;
+    Compliance compliance;
+    Extremes where;
+};
+Searched searched(const Ladder& ladder, const Requirement& requirement);
+
 // What the printed digits of a ladder's values leave open in its ripple and stop-band
 // minimum: every printed value moved by half a step of its last digit, the moves added
 // without regard to sign (to first order); the larger of the two figures. One search of the
 // printed ladder; each moved ladder is measured near it.
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement);
+// The same about a search already made of the ladder against the requirement's bands.
+long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement,
+                                     const Searched& exact);
 
 // Whether measured figures meet the requirement.
 bool meets(const Requirement& r, long double ripple_db, long double stop_min_db);

@@ -43,7 +43,7 @@ long double round_up(long double v) {
 
 }  // namespace
 
-Requirement requirement_of(const Design& d) {
+Requirement requirement_of(const Design& d, std::optional<Searched>* printed) {
     Requirement r;
     const long double fc = d.pass_edge_hz, fs = d.stop_edge_hz;
     const bool high_pass = !d.map.transformed() && d.map.form() == FilterForm::high_pass;
@@ -59,11 +59,15 @@ Requirement requirement_of(const Design& d) {
     if (d.map.transformed() && !image) r = transformed(r, d.map);
     // The printed digits of the parts, and of a printed limit, bound how closely the exact
     // ladder can keep the limits; the slack is that bound, shown to two digits.
-    long double spread = printed_digits_spread_db(image ? *d.lowpass : d.ladder, r);
+    const Ladder& measured = image ? *d.lowpass : d.ladder;
+    Searched exact = searched(measured, r);
+    long double spread = printed_digits_spread_db(measured, r, exact);
     if (program_facts(d).ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;
     r.slack_db = std::max(default_slack_db, round_up(spread));
-    return image ? transformed(r, d.map) : r;
+    if (image) return transformed(r, d.map);
+    if (printed) *printed = std::move(exact);
+    return r;
 }
 
 Requirement with_limits(Requirement r, const Limits& l) {

@@ -44,7 +44,11 @@ inline constexpr long double default_slack_db = 0.01L;
 //  - bwlp: the half-power loss, 10 log10(2) dB, at FC (its "Amax = 3DB"), and from FS the
 //    same as eqriplp.
 // A high-pass design has its pass band above FC and its stop band below FS.
-Requirement requirement_of(const Design& design);
+// The slack is measured about one search of the ladder; with `printed`, that search is handed
+// back when it was of the design's own ladder against these bands (a transform's exact image
+// is measured on its low-pass instead), so that the printed verdict need not search again.
+struct Searched;
+Requirement requirement_of(const Design& design, std::optional<Searched>* printed = nullptr);
 
 // The user's own limits in place of the report's; either may be left as it is.
 struct Limits {
