@@ -38,6 +38,11 @@
 
 namespace {
 
+// The Touchstone version asked for; 1, which every reader takes, by default.
+laddersim::TouchstoneVersion touchstone_version(const laddersim::RealPartsOptions& real) {
+    return static_cast<laddersim::TouchstoneVersion>(real.touchstone_version.value_or(1));
+}
+
 // The exit statuses, as the usage text and the manual page give them.
 constexpr int passes = 0;
 constexpr int does_not_pass = 1;  // a figure differs, or a ladder cannot be built
@@ -76,6 +81,8 @@ laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& 
     asked.measured = measured;
     asked.fit_q = real.fit_q;
     asked.traces = o.plot || o.svg || o.csv;
+    if (real.touchstone)
+        asked.s_parameters = SParameterRequest{view_sweep(d, o.view), port2_to_load(touchstone_version(real))};
     return asked;
 }
 
@@ -116,8 +123,7 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     if (o.spice) files.add(*o.spice, n, spice_netlist(d, n, built, built_series, real.losses));
     if (real.touchstone)
         files.add(*real.touchstone, n,
-                  touchstone_file(d, n, built, real.losses, built_series, o.view,
-                                  static_cast<TouchstoneVersion>(real.touchstone_version.value_or(1))));
+                  touchstone_file(d, n, built, real.losses, built_series, *a.s_parameters, touchstone_version(real)));
     add_views(o, {d, n, a.rounding ? &*a.rounding : nullptr, built, a.requirement}, out, files);
 }
 

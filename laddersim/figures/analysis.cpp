@@ -87,6 +87,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
     if (asked.sensitivity) a.sensitivity = sensitivity(built, asked.losses, req);
     if (asked.measured)
         a.fit = fit_measurement(built, *asked.measured, fit_request(req, asked.fit_q, asked.losses));
+    if (asked.s_parameters) a.s_parameters = s_parameters(built, asked.losses, *asked.s_parameters);
 
     if (asked.traces) {
         a.traces.push_back(trace_of("", exact));

@@ -14,6 +14,7 @@
 #include "laddersim/figures/faults.h"
 #include "laddersim/figures/figures.h"
 #include "laddersim/figures/requirement.h"
+#include "laddersim/figures/s_parameters.h"
 #include "laddersim/figures/sensitivity.h"
 #include "laddersim/figures/trace.h"
 #include "laddersim/figures/yield.h"
@@ -39,6 +40,7 @@ struct Asked {
     bool fit_q = false;                       // and one Q per kind of part
     bool sensitivity = false;
     bool traces = false;                      // the responses, for plots to sample
+    std::optional<SParameterRequest> s_parameters;  // for a Touchstone file
 };
 
 struct Analysis {
@@ -71,6 +73,8 @@ struct Analysis {
         std::vector<long double> f_hz, loss_db, return_loss_db;
     };
     std::optional<MeasuredTrace> measured;
+    // With Asked::s_parameters: of the ladder one builds with, lossy with the losses.
+    std::optional<SParameters> s_parameters;
 
     bool passes() const { return all_agree(figures) && negative.empty(); }
 };

@@ -212,11 +212,11 @@ void print_sensitivity(std::ostream& out, const Design& d,
 }
 
 std::string touchstone_file(const Design& d, int number, const Ladder& ladder, const Losses& losses,
-                            const char* series_name, const PlotView& view, TouchstoneVersion version) {
+                            const char* series_name, const SParameters& samples, TouchstoneVersion version) {
     std::string heading = "lcladder laddersim: design " + std::to_string(number) + " (" + origin_text(d) + "), " + describe(d) + "\n";
     if (series_name) heading += std::string("every inductor and capacitor rounded to ") + series_name + "\n";
     if (!losses.lossless()) heading += losses_text(losses, frequency_unit(d)) + "\n";
-    return touchstone_text(ladder, losses, view_sweep(d, view), heading, version);
+    return touchstone_text(ladder, samples, heading, version);
 }
 
 }  // namespace laddersim

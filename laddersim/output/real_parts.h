@@ -41,8 +41,9 @@ void print_sensitivity(std::ostream& out, const Design& design,
 // "inductors of Q 80, capacitors of Q 500 at 1 kHz" for the headings.
 std::string losses_text(const Losses& losses, const FrequencyUnit& unit);
 
-// The Touchstone file of a design's ladder at the plot's frequencies.
+// The Touchstone file of a design's ladder, from the samples the analysis took of it.
 std::string touchstone_file(const Design& design, int number, const Ladder& ladder,
-                            const Losses& losses, const char* series_name, const PlotView& view, TouchstoneVersion version);
+                            const Losses& losses, const char* series_name, const SParameters& samples,
+                            TouchstoneVersion version);
 
 }  // namespace laddersim

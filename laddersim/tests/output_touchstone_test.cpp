@@ -18,6 +18,12 @@
 namespace laddersim {
 namespace {
 
+// The file as a run writes it: the ladder sampled as the analysis samples it, then written.
+std::string file_text(const Ladder& ladder, const Losses& losses, const std::vector<long double>& f_hz,
+                      const std::string& heading, TouchstoneVersion version = TouchstoneVersion::one) {
+    return touchstone_text(ladder, s_parameters(ladder, losses, {f_hz, port2_to_load(version)}), heading, version);
+}
+
 // The Debian scikit-rf lives beside the system's own Python.
 constexpr const char* python = "/usr/bin/python3";
 
@@ -107,7 +113,7 @@ TEST(Touchstone, ScikitRfReadsTheFileAsWrittenAndItsSParametersAreTheLaddersOwn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const std::string path = dir.write("ladder.s2p", touchstone_text(c.ladder, c.losses, fs, "a test ladder"));
+        const std::string path = dir.write("ladder.s2p", file_text(c.ladder, c.losses, fs, "a test ladder"));
         // Version 1: both ports at the source resistance, as read.
         const long double r1 = c.ladder.source_r.v;
         const Read read = read_with_scikit_rf(path);
@@ -149,7 +155,7 @@ TEST(Touchstone, ScikitRfReadsTheFileAsWrittenAndItsSParametersAreTheLaddersOwn)
 TEST(Touchstone, VersionTwoRefersEachPortToItsTermination) {
     const Ladder even = ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n4\n1500\n50\n1\nq");
     const std::vector<long double> fs{100, 1000, 10000};
-    const std::string text = touchstone_text(even, {}, fs, "a test ladder", TouchstoneVersion::two);
+    const std::string text = file_text(even, {}, fs, "a test ladder", TouchstoneVersion::two);
     char refs[64];
     std::snprintf(refs, sizeof refs, "[Reference]\n%.12Lg %.12Lg\n", even.source_r.v, even.load_r->v);
     for (const std::string& keyword : {std::string("[Version] 2.0\n"), std::string("[Two-Port Data Order] 21_12\n"),
@@ -169,7 +175,7 @@ TEST(Touchstone, VersionTwoRefersEachPortToItsTermination) {
         EXPECT_EQ(x, f);
         EXPECT_LT(std::abs(Complex(re, im) - own.s21(f)), 1e-11L) << f;
     }
-    EXPECT_EQ(touchstone_text(even, {}, fs, "t").find('['), std::string::npos) << "version 1 by default";
+    EXPECT_EQ(file_text(even, {}, fs, "t").find('['), std::string::npos) << "version 1 by default";
 }
 
 // The command a user runs: an even-order equal-ripple ladder (unequal terminations) gives a

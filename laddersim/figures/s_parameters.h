@@ -1,0 +1,31 @@
+#pragma once
+// A ladder's two-port S-parameters, sampled for the files that carry them: port 1 referred to
+// the source resistance, port 2 to the load or to the source resistance.
+
+#include <vector>
+
+#include "laddersim/engine/response.h"
+
+namespace laddersim {
+
+struct SPoint {
+    long double f_hz = 0;
+    Complex s11, s21, s22;  // a passive ladder is reciprocal: S12 is S21
+};
+
+struct SParameters {
+    long double r1_ohm = 0;  // port 1's reference: the source resistance
+    long double r2_ohm = 0;  // port 2's
+    std::vector<SPoint> points;
+};
+
+// Where a run wants them: the frequencies, and whether port 2 is referred to the load (else
+// to the source resistance, which is also what an open far end is referred to).
+struct SParameterRequest {
+    std::vector<long double> f_hz;
+    bool port2_to_load = false;
+};
+
+SParameters s_parameters(const Ladder& ladder, const Losses& losses, const SParameterRequest& request);
+
+}  // namespace laddersim
