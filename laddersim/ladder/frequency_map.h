@@ -70,9 +70,6 @@ public:
         if (!transform_) return std::nullopt;
         return laddersim::centre_hz(*transform_);
     }
-    // Where a transformed design has its low-pass's DC response, to which an open end's loss
-    // is referred; only for a transformed map.
-    long double open_end_reference_hz() const { return image_of_dc_hz(*transform_); }
 
 private:
     FrequencyMap(bool reciprocal, std::optional<Transform> t, bool coupled)
