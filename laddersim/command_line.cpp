@@ -235,8 +235,8 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
 // ---------------------------------------------------------------- the table
 
 void one_transform(Options& o, TransformKind kind, long double f1, long double f2) {
-    if (o.transform) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
-    o.transform = TransformRequest{kind, f1, f2, std::nullopt};
+    if (o.transform_request) throw UsageError("one of --high-pass, --band-pass and --band-stop at a time");
+    o.transform_request = TransformRequest{kind, f1, f2, std::nullopt};
 }
 
 constexpr Distribution distribution_by_choice[] = {Distribution::uniform, Distribution::normal};
@@ -490,18 +490,18 @@ void check_requirements(Options& o) {
     // The band: a low-pass edge, or a transform's edges.
     if (q.centre_hz || q.bandwidth_hz) {
         if (!q.centre_hz || !q.bandwidth_hz) throw UsageError("--centre and --bandwidth go together");
-        if (o.transform)
+        if (o.transform_request)
             throw UsageError("--centre and --bandwidth give a band-pass: no --high-pass, --band-pass or --band-stop too");
         // f2 - f1 = B and f1 f2 = F0^2.
         const long double b = *q.bandwidth_hz, f0 = *q.centre_hz;
         const long double f1 = (std::sqrt(b * b + 4 * f0 * f0) - b) / 2;
-        o.transform = TransformRequest{TransformKind::band_pass, f1, f1 + b, std::nullopt};
+        o.transform_request = TransformRequest{TransformKind::band_pass, f1, f1 + b, std::nullopt};
     }
-    if (o.transform) {
+    if (o.transform_request) {
         if (q.cutoff_hz || q.delay_s)
             throw UsageError(std::string(q.cutoff_hz ? "--cutoff" : "--delay") +
                              ": the band's own edges set the scale of a high-pass, band-pass or band-stop");
-        r.band = Transform{o.transform->kind, 0, o.transform->f1_hz, o.transform->f2_hz};
+        r.band = Transform{o.transform_request->kind, 0, o.transform_request->f1_hz, o.transform_request->f2_hz};
     } else if (q.cutoff_hz) {
         r.cutoff_hz = *q.cutoff_hz;
     } else if (q.delay_s) {
@@ -509,7 +509,7 @@ void check_requirements(Options& o) {
     } else {
         throw UsageError("--response needs --cutoff (or a band: --high-pass, --band-pass, --band-stop)");
     }
-    if (q.stop_edges_hz.size() == 2 && !(o.transform && o.transform->kind != TransformKind::high_pass))
+    if (q.stop_edges_hz.size() == 2 && !(o.transform_request && o.transform_request->kind != TransformKind::high_pass))
         throw UsageError("--stop-edge takes two frequencies only for a band-pass or band-stop");
     r.stop_edges_hz = q.stop_edges_hz;
     r.stop_min_db = o.real.limits.stop_min_db;
@@ -549,9 +549,9 @@ void check_together(Options& o) {
     if (r.fit_q && !r.measured) throw UsageError("--fit-q goes with --measured");
     if (r.trim && !r.tolerance) throw UsageError("--trim goes with --tolerance");
     if (o.coupled_l_h) {
-        if (!o.transform || o.transform->kind != TransformKind::band_pass)
+        if (!o.transform_request || o.transform_request->kind != TransformKind::band_pass)
             throw UsageError("--coupled goes with --band-pass");
-        o.transform->coupled_l_h = o.coupled_l_h;
+        o.transform_request->coupled_l_h = o.coupled_l_h;
     }
     check_requirements(o);
 }

@@ -96,7 +96,7 @@ struct Options {
     RealPartsOptions real;
 
     // A high-pass, band-pass or band-stop made from the report's low-pass.
-    std::optional<TransformRequest> transform;
+    std::optional<TransformRequest> transform_request;
     // --coupled as given: it qualifies --band-pass, which may come after it, and is joined to
     // the transform once every option is read.
     std::optional<long double> coupled_l_h;
@@ -104,7 +104,7 @@ struct Options {
     // What to build from, and the views that stand on their own.
     ViewOptions views;
     // A ladder designed from requirements (--response and what goes with it) instead of a
-    // session's reports. Its band form, if any, is `transform`; --stop-min is real.limits'.
+    // session's reports. Its band form, if any, is `transform_request`; --stop-min is real.limits'.
     RequirementOptions asked;
     std::optional<synthesis::Requirements> requirements;
     bool load_from_ohms = false;  // the load came with --ohms: its refusal names that option

@@ -136,8 +136,8 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
                  const laddersim::synthesis::Designed* designed = nullptr,
                  const laddersim::Measurement* measured = nullptr) {
     using namespace laddersim;
-    if (o.transform) {
-        const TransformRequest& t = *o.transform;
+    if (o.transform_request) {
+        const TransformRequest& t = *o.transform_request;
         try {
             d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
         } catch (const TransformError& e) {
