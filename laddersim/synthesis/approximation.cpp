@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <boost/math/special_functions/ellint_1.hpp>
+#include <boost/math/special_functions/jacobi_elliptic.hpp>
 #include <boost/math/tools/roots.hpp>
 
 namespace laddersim::synthesis {
@@ -15,15 +17,19 @@ const char* response_name(Response r) {
     case Response::bessel: return "Bessel";
     case Response::gaussian: return "Gaussian";
     case Response::legendre: return "Legendre";
+    case Response::inverse_chebyshev: return "inverse Chebyshev";
+    case Response::elliptic: return "elliptic";
     }
     return "";
 }
 
+bool has_finite_zeros(Response r) { return r == Response::inverse_chebyshev || r == Response::elliptic; }
+
 std::optional<Response> response_named(const std::string& name) {
     for (Response r : {Response::butterworth, Response::chebyshev, Response::bessel, Response::gaussian,
-                       Response::legendre}) {
+                       Response::legendre, Response::inverse_chebyshev, Response::elliptic}) {
         std::string lower = response_name(r);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower == name) return r;
     }
     return std::nullopt;
@@ -31,6 +37,7 @@ std::optional<Response> response_named(const std::string& name) {
 
 namespace {
 
+// 10^(dB/10) - 1: eps^2 of a ripple, or the power ratio less one of a loss.
 Real epsilon_squared(long double ripple_db) { return pow(Real(10), Real(ripple_db) / 10) - 1; }
 
 // The Chebyshev polynomial T_n(w), by its recurrence, exact for every w.
@@ -144,7 +151,105 @@ Polynomial inverse_power_polynomial(const AllPole& a) {
     return a.response == Response::gaussian ? gaussian_inverse_power(a.order) : legendre_inverse_power(a.order);
 }
 
+// R_n(w) = c w prod (w^2 - z_i^2) / (w^2 - p_i^2) for odd n: zeros z_i = sn(2iK/n, k), poles
+// 1/(k z_i), and c so that R_n(1) = 1, the ripple's edge.
+struct EllipticFunction {
+    std::vector<Real> zeros, poles;
+    Real c;
+    Real at(const Real& w) const {
+        Real v = c * w;
+        for (std::size_t i = 0; i < zeros.size(); ++i) v *= (w * w - zeros[i] * zeros[i]) / (w * w - poles[i] * poles[i]);
+        return v;
+    }
+};
+
+EllipticFunction elliptic_function(int n, const Real& k) {
+    if (n % 2 == 0) throw std::invalid_argument("an even elliptic order");
+    const Real big_k = boost::math::ellint_1(k);
+    EllipticFunction r;
+    r.c = 1;
+    for (int i = 1; i <= (n - 1) / 2; ++i) {
+        const Real z = boost::math::jacobi_sn(k, 2 * i * big_k / n);
+        r.zeros.push_back(z);
+        r.poles.push_back(1 / (k * z));
+        r.c *= (1 - r.poles.back() * r.poles.back()) / (1 - z * z);
+    }
+    return r;
+}
+
+// (z^2 - x)^2 over the zeros, times x^dc: |prod (s^2 + z^2)|^2 at s = jw, x = w^2.
+Polynomial squared_on_axis(const std::vector<Real>& zeros, int dc, const Real& gain) {
+    Polynomial p{gain * gain};
+    for (int i = 0; i < dc; ++i) p = product(p, {Real(0), Real(1)});
+    for (const Real& z : zeros) {
+        const Polynomial f{z * z, Real(-1)};
+        p = product(p, product(f, f));
+    }
+    return p;
+}
+
+// F(s) = gain s^dc prod (s^2 + z^2).
+Polynomial on_axis(const std::vector<Real>& zeros, int dc, const Real& gain) {
+    Polynomial p{gain};
+    for (int i = 0; i < dc; ++i) p = product(p, {Real(0), Real(1)});
+    for (const Real& z : zeros) p = product(p, {z * z, Real(0), Real(1)});
+    return p;
+}
+
+// The poles of 1/(1 + |F/P|^2): the left roots of |F|^2 + |P|^2 in x = w^2.
+void finite_zero_poles(Approximation& out, const std::vector<Real>& reflection_zeros, int dc, const Real& gain) {
+    Polynomial q = squared_on_axis(reflection_zeros, dc, gain);
+    const Polynomial p = squared_on_axis(out.zeros, 0, Real(1));
+    for (std::size_t i = 0; i < p.size(); ++i) q[i] += p[i];
+    for (const Complex& x : roots(q)) out.poles.push_back(left_root(x));
+    out.reflection = on_axis(reflection_zeros, dc, gain);
+}
+
+// The inverse Chebyshev's loss poles 1/cos((2i - 1) pi / 2n), rising, and the gain of s^n in F.
+std::pair<std::vector<Real>, Real> inverse_chebyshev_zeros(int n, long double stop_min_db) {
+    const Real pi = pi_real();
+    std::vector<Real> zeros;
+    Real gain = sqrt(epsilon_squared(stop_min_db)) / pow(Real(2), n - 1);
+    for (int i = 1; i <= n / 2; ++i) {
+        const Real c = cos(pi * (2 * i - 1) / (2 * n));
+        zeros.push_back(1 / c);
+        gain /= c * c;
+    }
+    return {zeros, gain};
+}
+
 }  // namespace
+
+Real elliptic_discrimination(int order, const Real& selectivity) {
+    return 1 / elliptic_function(order, selectivity).at(1 / selectivity);
+}
+
+long double elliptic_degree(long double k, long double ripple_db, long double stop_min_db) {
+    using boost::math::ellint_1;
+    const long double k1 = std::sqrt(std::expm1(ripple_db * std::log(10.0L) / 10) /
+                                     std::expm1(stop_min_db * std::log(10.0L) / 10));
+    // K(k1') for a discrimination so small that k1' rounds to 1: its limit ln(4 / k1).
+    const long double k1_complement = k1 < 1e-9L ? std::log(4 / k1) : ellint_1(std::sqrt(1 - k1 * k1));
+    return ellint_1(k) * k1_complement / (ellint_1(std::sqrt(1 - k * k)) * ellint_1(k1));
+}
+
+long double elliptic_stop_min_db(int order, long double selectivity, long double ripple_db) {
+    const Real k1 = elliptic_discrimination(order, Real(selectivity));
+    return static_cast<long double>(10 * log10(1 + epsilon_squared(ripple_db) / (k1 * k1)));
+}
+
+long double elliptic_ripple_db(int order, long double selectivity, long double stop_min_db) {
+    const Real k1 = elliptic_discrimination(order, Real(selectivity));
+    return static_cast<long double>(10 * log10(1 + epsilon_squared(stop_min_db) * k1 * k1));
+}
+
+long double elliptic_selectivity(int order, long double ripple_db, long double stop_min_db) {
+    // The degree rises with the selectivity, without bound as it nears 1.
+    auto f = [&](long double k) { return elliptic_degree(k, ripple_db, stop_min_db) - order; };
+    std::uintmax_t steps = search_steps;
+    const auto [lo, hi] = boost::math::tools::toms748_solve(f, 1e-6L, 1 - 1e-15L, boost::math::tools::eps_tolerance<long double>(), steps);
+    return (lo + hi) / 2;
+}
 
 Approximation approximate(const AllPole& a) {
     const int n = a.order;
@@ -179,6 +284,19 @@ Approximation approximate(const AllPole& a) {
     case Response::legendre:
         for (const Complex& x : roots(inverse_power_polynomial(a))) out.poles.push_back(left_root(x));
         break;
+    case Response::inverse_chebyshev: {
+        if (n % 2 == 0) throw std::invalid_argument("an even inverse Chebyshev order");
+        const auto [zeros, gain] = inverse_chebyshev_zeros(n, a.stop_min_db);
+        out.zeros = zeros;
+        finite_zero_poles(out, {}, n, gain);
+        break;
+    }
+    case Response::elliptic: {
+        const EllipticFunction r = elliptic_function(n, Real(a.selectivity));
+        out.zeros.assign(r.poles.rbegin(), r.poles.rend());
+        finite_zero_poles(out, r.zeros, 1, sqrt(epsilon_squared(a.ripple_db)) * r.c);
+        break;
+    }
     }
     // A real pole from the formulas may carry a rounding residue as its imaginary part.
     for (Complex& p : out.poles)
@@ -200,6 +318,15 @@ Real inverse_power(const AllPole& a, const Real& w) {
     }
     case Response::gaussian:
     case Response::legendre: return value_at(inverse_power_polynomial(a), w * w);
+    case Response::inverse_chebyshev: {
+        if (w == 0) return 1;
+        const Real t = chebyshev_t(n, 1 / w);
+        return 1 + epsilon_squared(a.stop_min_db) / (t * t);
+    }
+    case Response::elliptic: {
+        const Real r = elliptic_function(n, Real(a.selectivity)).at(w);
+        return 1 + epsilon_squared(a.ripple_db) * r * r;
+    }
     }
     return 1;
 }

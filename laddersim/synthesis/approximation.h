@@ -12,6 +12,14 @@
 //    the Gaussian's, with no overshoot to speak of.
 //  - Legendre (optimum monotonic, "optimum L"): 1/|H|^2 = 1 + L_n(w^2), the steepest cut-off a
 //    monotonic pass band allows; L_n(1) = 1, so 3.01 dB at 1.
+//
+// And two with finite transmission zeros, odd orders, as the characteristic function
+// K = F(s)/P(s), 1/|H|^2 = 1 + |K(jw)|^2, P(s) the product of (s^2 + w_i^2) over the zeros:
+//  - Inverse Chebyshev: 1/|H|^2 = 1 + 1/(eps^2 T_n(1/w)^2), eps^2 = 1/(10^(stop_min/10) - 1):
+//    maximally flat pass band, equal ripple in the stop band from its edge at 1.
+//  - Elliptic (Cauer): 1/|H|^2 = 1 + eps^2 R_n(w)^2, equal ripple in both bands, the ripple's
+//    edge at 1 and the stop band's at 1/selectivity; R_n's zeros sn(2iK/n, k), its poles
+//    1/(k sn(2iK/n, k)), from the Jacobi elliptic functions.
 
 #include <optional>
 #include <string>
@@ -21,7 +29,10 @@
 
 namespace laddersim::synthesis {
 
-enum class Response { butterworth, chebyshev, bessel, gaussian, legendre };
+enum class Response { butterworth, chebyshev, bessel, gaussian, legendre, inverse_chebyshev, elliptic };
+
+// The responses with finite transmission zeros.
+bool has_finite_zeros(Response r);
 
 // "Butterworth", "Chebyshev", ...
 const char* response_name(Response r);
@@ -32,8 +43,10 @@ inline constexpr int max_order = 30;
 struct AllPole {
     Response response = Response::butterworth;
     int order = 1;
-    long double ripple_db = 0;       // Chebyshev only
+    long double ripple_db = 0;       // Chebyshev and elliptic
     bool delay_normalised = false;   // Bessel only: 1 s of delay at DC, not 3.01 dB at 1
+    long double stop_min_db = 0;     // inverse Chebyshev: the stop band's least loss
+    long double selectivity = 0;     // elliptic: the pass band's edge over the stop band's, in (0, 1)
 };
 
 struct Approximation {
@@ -42,7 +55,26 @@ struct Approximation {
     // |H(0)|^2 against the peak of the pass band: below 1 for an even-order Chebyshev, whose
     // DC lies in a trough of its ripple.
     Real dc_transmission = 1;
+    // With finite transmission zeros: their frequencies (one of each pair +-jw, rising), and
+    // the characteristic function's numerator F(s), whose leading coefficient is also that of
+    // the transfer function's denominator E: E E* = F F* + P P*, P monic.
+    std::vector<Real> zeros;
+    Polynomial reflection;
 };
+
+// The elliptic response's discrimination k1 = 1 / R_n(1/k), for odd `order` and selectivity k.
+Real elliptic_discrimination(int order, const Real& selectivity);
+
+// The degree equation: the (fractional) order an elliptic response needs for the ripple and the
+// least stop-band loss with this selectivity; the order to build is the next whole one up.
+long double elliptic_degree(long double selectivity, long double ripple_db, long double stop_min_db);
+
+// The stop-band loss and the ripple that follow from the other of them, for an odd order.
+long double elliptic_stop_min_db(int order, long double selectivity, long double ripple_db);
+long double elliptic_ripple_db(int order, long double selectivity, long double stop_min_db);
+
+// The narrowest stop edge (the largest selectivity) the order, ripple and stop-band loss allow.
+long double elliptic_selectivity(int order, long double ripple_db, long double stop_min_db);
 
 // The poles of the response. The order must lie in 1..max_order.
 Approximation approximate(const AllPole& a);

@@ -113,6 +113,98 @@ Polynomial even_part(const Polynomial& p, int parity) {
     return e;
 }
 
+// p / (s^2 + w2), whose remainder (rounding, where w2 is a root pair of p) is dropped.
+Polynomial divided_by_resonance(const Polynomial& p, const Real& w2) {
+    Polynomial q(p.size() - 2, Real(0));
+    for (std::size_t j = q.size(); j-- > 0;) q[j] = p[j + 2] - (j + 2 < q.size() ? w2 * q[j + 2] : Real(0));
+    return q;
+}
+
+// The zeros' indices (rising) in the order of the arms from the source: the highest, the third
+// highest, ..., then up from the load the second highest, the fourth, ...
+std::vector<std::size_t> section_order(std::size_t m) {
+    std::vector<std::size_t> from_source, from_load;
+    for (std::size_t k = 0; k < m; ++k) (k % 2 ? from_load : from_source).push_back(m - 1 - k);
+    from_source.insert(from_source.end(), from_load.rbegin(), from_load.rend());
+    return from_source;
+}
+
+// The ladder with its arms in this order of the zeros (indices into the rising zeros), or
+// nothing where a part comes out negative.
+std::optional<Prototype> zero_shifting(const Approximation& a, const std::vector<std::size_t>& order) {
+    // The input admittance (E + F) / (E - F), F taken with E's sign at infinity so that it has
+    // the pole there that the first shunt capacitor takes.
+    Polynomial e = from_roots(a.poles);
+    for (Real& c : e) c *= a.reflection.back();
+    Polynomial f = a.reflection;
+    f.resize(e.size(), Real(0));
+    Polynomial num = e, den = e;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        num[i] += f[i];
+        den[i] -= f[i];
+    }
+    den.pop_back();  // the leading terms cancel
+    Prototype p;
+    p.form = Form::shunt_first;
+    auto add = [&](const Real& g, const Real& resonating) {
+        if (!(g > 0) || !(resonating >= 0)) return false;
+        p.g.push_back(static_cast<long double>(g));
+        p.resonating.push_back(static_cast<long double>(resonating));
+        return true;
+    };
+    for (std::size_t i : order) {
+        const Real w = a.zeros[i], w2 = w * w;
+        const Complex s(0, w);
+        // Y(jw) is a susceptance at a transmission zero: the shunt capacitor takes it all.
+        const Real c = (value_at(num, s) / value_at(den, s)).imag() / w;
+        if (!add(c, 0)) return std::nullopt;
+        for (std::size_t k = 0; k < den.size(); ++k) num[k + 1] -= c * den[k];
+        const Polynomial q = divided_by_resonance(num, w2);
+        // The impedance den / ((s^2 + w^2) q) has a pole at jw: the tank k s / (s^2 + w^2).
+        const Real k = (value_at(den, s) / (s * value_at(q, s))).real();
+        if (!add(k / w2, 1 / k)) return std::nullopt;
+        for (std::size_t j = 0; j < q.size(); ++j) den[j + 1] -= k * q[j];
+        den = divided_by_resonance(den, w2);
+        num = q;
+    }
+    // What is left: the last shunt capacitor across the load's conductance.
+    if (!add(num[1] / den[0], 0)) return std::nullopt;
+    p.load = static_cast<long double>(den[0] / num[0]);
+    return p;
+}
+
+std::string order_text(const std::vector<std::size_t>& order) {
+    std::string s;
+    for (std::size_t i : order) s += (s.empty() ? "" : ", ") + std::to_string(i + 1);
+    return s;
+}
+
+Prototype zero_shifting(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
+    const int n = static_cast<int>(a.poles.size());
+    if (n % 2 == 0) throw SynthesisError(SynthesisError::Cause::form, "order " + std::to_string(n) + ": this response is built in odd orders");
+    if (!load_ratio || std::fabs(*load_ratio - 1) > 1e-12L)
+        throw SynthesisError(SynthesisError::Cause::ratio,
+                             "this response is built between equal terminations: RL/RS must be 1");
+    if (asked && *asked != Form::shunt_first)
+        throw SynthesisError(SynthesisError::Cause::form, "this response is built with a shunt capacitor first");
+    // cauerdsn's order first; then, for few enough zeros to try them all (5! = 120 syntheses),
+    // every other one.
+    const std::vector<std::size_t> tried = section_order(a.zeros.size());
+    if (auto p = zero_shifting(a, tried)) return *p;
+    const bool all = a.zeros.size() <= 5;
+    if (all) {
+        std::vector<std::size_t> order = tried;
+        std::sort(order.begin(), order.end());
+        do {
+            if (auto p = zero_shifting(a, order)) return *p;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    throw SynthesisError(SynthesisError::Cause::form,
+                         std::string("no order of the loss poles gives positive parts: tried ") +
+                             (all ? "every one" : "the order ") + (all ? ", first " : "") + order_text(tried) +
+                             " (the poles counted from the lowest); a higher stop-band loss or order helps");
+}
+
 }  // namespace
 
 long double largest_ratio_below_one(const Approximation& a) {
@@ -123,6 +215,7 @@ long double largest_ratio_below_one(const Approximation& a) {
 }
 
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
+    if (!a.zeros.empty()) return zero_shifting(a, load_ratio, asked);
     const int n = static_cast<int>(a.poles.size());
     const Polynomial d = from_roots(a.poles);
     Prototype p;
@@ -194,6 +287,7 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
         if (!(g > 0)) throw std::logic_error("a branch value not positive");
         p.g.push_back(static_cast<long double>(g));
     }
+    p.resonating.assign(p.g.size(), 0);
     // The remainder is the load's impedance after a series branch, its admittance after a shunt.
     const bool last_series = (p.form == Form::series_first) == (n % 2 == 1);
     if (load_ratio) p.load = static_cast<long double>(last_series ? e.remainder : 1 / e.remainder);

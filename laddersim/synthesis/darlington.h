@@ -3,6 +3,13 @@
 // the terminations, the reflection function's left-half-plane factor, the input immittance,
 // and its continued-fraction expansion about infinity into alternating series inductors and
 // shunt capacitors. Normalised: source resistance 1, 1 rad/s.
+//
+// With finite transmission zeros the expansion is by zero shifting: before each series
+// parallel-LC arm, part of the shunt capacitor's admittance is removed so that what is left has
+// a zero where the arm must block, and the arm's tank then takes the pole that the remaining
+// impedance has there. The arms stand in the order the sections of cauerdsn's ladder stand:
+// from the source the highest zero, the third highest, ... and from the load the second highest,
+// the fourth, ...; that order keeps every part positive.
 
 #include <optional>
 #include <stdexcept>
@@ -20,6 +27,10 @@ enum class Form {
 struct Prototype {
     Form form = Form::shunt_first;
     std::vector<long double> g;  // the branches from the source: henrys, farads (normalised)
+    // Where a branch has a transmission zero, the part that resonates with g's at it: the
+    // capacitor across a series inductor, the inductor in series with a shunt capacitor; 0 on a
+    // branch of one part. As long as g.
+    std::vector<long double> resonating;
     std::optional<long double> load;  // the load resistance over the source's; empty: open
     // The loss the terminations cost beyond the response's own: at DC a ladder passes
     // 4 RS RL / (RS + RL)^2 of the available power, whatever its parts. 0 with an open load.
@@ -38,7 +49,7 @@ struct SynthesisError : std::runtime_error {
 long double largest_ratio_below_one(const Approximation& a);
 
 // The ladder between a source of 1 and a load of `load_ratio` (empty: open), in the form asked
-// or, with none asked, the one the ratio takes: a series inductor first for a load above the
+// (responses with finite zeros: equal ends, odd orders, a shunt capacitor first) or, with none asked, the one the ratio takes: a series inductor first for a load above the
 // source, a shunt capacitor first otherwise. Throws SynthesisError when the response cannot
 // have the ratio, or the asked form cannot have it, with the reason.
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> form);

@@ -12,16 +12,82 @@ namespace laddersim::synthesis {
 namespace {
 
 // The frequency, normalised, at which the response is 3.01 dB down: 1 but for the
-// delay-normalised Bessel, found from its defining function.
+// delay-normalised Bessel and the responses with finite zeros, found from the defining function
+// where its loss rises through 3.01 dB: above the elliptic's ripple edge, below the inverse
+// Chebyshev's stop edge.
 long double half_power_w(const AllPole& a) {
-    if (!(a.response == Response::bessel && a.delay_normalised)) return 1;
-    long double lo = 0.1L, hi = 4.0L * a.order + 4;
     const long double target = 10 * std::log10(2.0L);
+    long double lo, hi;
+    if (a.response == Response::bessel && a.delay_normalised) lo = 0.1L, hi = 4.0L * a.order + 4;
+    else if (a.response == Response::elliptic && a.ripple_db < target) lo = 1, hi = 1 / a.selectivity;
+    else if (a.response == Response::inverse_chebyshev && a.stop_min_db > target) lo = 0, hi = 1;
+    else return 1;
     for (int i = 0; i < 200 && hi - lo > hi * 1e-18L; ++i) {
         const long double mid = (lo + hi) / 2;
         (loss_db(a, mid) < target ? lo : hi) = mid;
     }
     return (lo + hi) / 2;
+}
+
+// The order, ripple, stop edge or stop-band loss an elliptic or inverse Chebyshev response
+// takes from the requirements, the rest following: `fc` the ripple edge (elliptic) or the
+// edge given with --cutoff (inverse Chebyshev, to find its order), `u` the stop edge on the
+// low-pass. Sets the normalising frequency: the ripple edge, or the inverse Chebyshev's stop edge.
+void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
+    using W = RequirementError::Which;
+    AllPole& a = d.response;
+    const bool elliptic = a.response == Response::elliptic;
+    if (!d.lowpass_stop_edge_hz && !(elliptic && r.order && r.stop_min_db && a.ripple_db > 0))
+        throw RequirementError(W::stop_edge, "is needed for this response");
+    if (r.order && *r.order % 2 == 0)
+        throw RequirementError(W::order, "an " + std::string(response_name(a.response)) + " ladder is designed in odd orders");
+    if (!elliptic) {
+        if (!r.stop_min_db) throw RequirementError(W::stop_min, "is needed: the stop band's least loss");
+        a.stop_min_db = *r.stop_min_db;
+        const long double u = *d.lowpass_stop_edge_hz;
+        if (r.order) {
+            a.order = *r.order;
+        } else {
+            // The least odd order whose loss at the cutoff stays within the ripple allowed.
+            if (!(fc > 0) || !(a.ripple_db > 0))
+                throw RequirementError(W::order, "give the order, or --cutoff and --ripple (the loss allowed there) to find it");
+            int n = 1;
+            for (a.order = n; n <= max_order; n += 2, a.order = n)
+                if (loss_db(a, fc / u) <= a.ripple_db) break;
+            if (n > max_order)
+                throw RequirementError(W::order, "no odd order up to " + std::to_string(max_order) + " keeps the loss at the cutoff within " + format_number(a.ripple_db, 6) + " dB");
+            d.order_found = true;
+        }
+        a.ripple_db = 0;
+        d.lowpass_cutoff_hz = u;
+        d.stop_loss_db = a.stop_min_db;
+        return;
+    }
+    if (!(a.ripple_db > 0) && !(r.order && r.stop_min_db))
+        throw RequirementError(W::order, "an elliptic response needs three of the order, --ripple, --stop-edge and --stop-min");
+    if (!d.lowpass_stop_edge_hz) {
+        a.order = *r.order;
+        a.selectivity = elliptic_selectivity(a.order, a.ripple_db, *r.stop_min_db);
+        d.lowpass_stop_edge_hz = fc / a.selectivity;
+    }
+    a.selectivity = fc / *d.lowpass_stop_edge_hz;
+    if (r.order) {
+        a.order = *r.order;
+    } else {
+        if (!r.stop_min_db) throw RequirementError(W::order, "give the order, or --stop-min to find it");
+        const long double degree = elliptic_degree(a.selectivity, a.ripple_db, *r.stop_min_db);
+        int n = static_cast<int>(std::ceil(degree * (1 - 1e-12L)));
+        if (n % 2 == 0) ++n;
+        if (n > max_order)
+            throw RequirementError(W::stop_min, "the degree equation asks for order " + format_number(degree, 6) + ", more than " + std::to_string(max_order));
+        a.order = n;
+        d.order_found = true;
+    }
+    if (!(a.ripple_db > 0)) a.ripple_db = elliptic_ripple_db(a.order, a.selectivity, *r.stop_min_db);
+    d.stop_loss_db = elliptic_stop_min_db(a.order, a.selectivity, a.ripple_db);
+    if (r.stop_min_db && *d.stop_loss_db < *r.stop_min_db * (1 - 1e-9L))
+        throw RequirementError(W::stop_min, "order " + std::to_string(a.order) + " with this ripple and stop edge gives " +
+                                                format_number(*d.stop_loss_db, 6) + " dB, not " + format_number(*r.stop_min_db, 6));
 }
 
 Ladder scaled(const Prototype& p, long double fc_hz, long double rs) {
@@ -33,7 +99,11 @@ Ladder scaled(const Prototype& p, long double fc_hz, long double rs) {
     for (std::size_t k = 0; k < p.g.size(); ++k, series = !series) {
         Branch b;
         b.placement = series ? Placement::series : Placement::shunt;
-        b.network = series ? inductor({p.g[k] * rs / w, 0}) : capacitor({p.g[k] / (rs * w), 0});
+        const long double henrys = p.g[k] * rs / w, farads = p.g[k] / (rs * w);
+        const long double other = k < p.resonating.size() ? p.resonating[k] : 0;
+        if (other == 0) b.network = series ? inductor({henrys, 0}) : capacitor({farads, 0});
+        else if (series) b.network = parallel_of({inductor({henrys, 0}), capacitor({other / (rs * w), 0})});
+        else b.network = series_of({inductor({other * rs / w, 0}), capacitor({farads, 0})});
         b.position = static_cast<int>(k) + 1;
         l.branches.push_back(b);
     }
@@ -69,7 +139,9 @@ Designed design(const Requirements& r) {
         d.lowpass_stop_edge_hz = u;
     }
 
-    if (r.order) {
+    if (has_finite_zeros(d.response.response)) {
+        resolve_finite_zeros(r, d, fc);
+    } else if (r.order) {
         d.response.order = *r.order;
     } else {
         if (!d.lowpass_stop_edge_hz || !r.stop_min_db)
@@ -92,7 +164,8 @@ Designed design(const Requirements& r) {
         d.response.order = n;
         d.order_found = true;
     }
-    if (d.lowpass_stop_edge_hz) d.stop_loss_db = loss_db(d.response, *d.lowpass_stop_edge_hz / fc);
+    if (has_finite_zeros(d.response.response)) fc = d.lowpass_cutoff_hz;
+    else if (d.lowpass_stop_edge_hz) d.stop_loss_db = loss_db(d.response, *d.lowpass_stop_edge_hz / fc);
     d.half_power_hz = fc * half_power_w(d.response);
 
     const Approximation a = approximate(d.response);

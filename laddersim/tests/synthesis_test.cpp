@@ -2,6 +2,7 @@
 // synthesised ladders against the transfer functions they are made for, against published
 // normalised tables, and against the ladders eqriplp and bwlp print for the same filters.
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -379,6 +380,175 @@ TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
             const auto d = synthesis::design(q);
             expect_same_ladder(printed, d.lowpass);
         }
+}
+
+// ---------------------------------------------------------------- finite transmission zeros
+
+// An elliptic or inverse Chebyshev ladder between equal ends of 1 ohm, at 1 Hz: the elliptic's
+// ripple edge, the inverse Chebyshev's stop edge.
+synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min) {
+    synthesis::Requirements q;
+    q.response.response = k;
+    q.response.ripple_db = k == Kind::elliptic ? ripple : 0;
+    q.order = n;
+    q.cutoff_hz = k == Kind::elliptic ? 1 : 0;
+    q.stop_edges_hz = {stop_ratio};
+    q.stop_min_db = k == Kind::elliptic ? std::optional<long double>{} : stop_min;
+    q.source_ohms = 1;
+    q.load_ohms = 1;
+    return synthesis::design(q);
+}
+
+// |H(jw)|^2 from the poles and the loss poles alone, in long double, 1 at DC.
+long double power_from_poles_and_zeros(const synthesis::Approximation& a, long double w) {
+    long double p = power_from_poles(a, w);
+    for (const Real& z : a.zeros) {
+        const long double z2 = static_cast<long double>(z * z);
+        p *= (z2 - w * w) * (z2 - w * w) / (z2 * z2);
+    }
+    return p;
+}
+
+// The tanks' resonances, normalised, in the ladder's order.
+std::vector<long double> tank_resonances(const Ladder& l) {
+    std::vector<long double> w;
+    for (const Branch& b : l.branches)
+        if (b.network.join == Network::Join::parallel)
+            w.push_back(resonance_hz(b.network.members[0].part.value.v, b.network.members[1].part.value.v));
+    return w;
+}
+
+TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
+    struct Row {
+        Kind kind;
+        long double ripple, stop_ratio, stop_min;
+    };
+    const Row rows[] = {
+        {Kind::elliptic, 0.1L, 1.2L, 0},   {Kind::elliptic, 0.01L, 1.5L, 0}, {Kind::elliptic, 1, 3, 0},
+        {Kind::inverse_chebyshev, 0, 1, 60}, {Kind::inverse_chebyshev, 0, 1, 20},
+    };
+    for (const Row& row : rows)
+        for (int n = 3; n <= 15; n += 2) {
+            SCOPED_TRACE(std::string(synthesis::response_name(row.kind)) + " n=" + std::to_string(n) + " ripple " +
+                         std::to_string(row.ripple) + " stop " + std::to_string(row.stop_ratio));
+            // A low rejection at a high order leaves the first shunt capacitor negative in every
+            // order of the loss poles: refused, with the reason.
+            synthesis::Designed d;
+            try {
+                d = with_zeros(row.kind, n, row.ripple, row.stop_ratio, row.stop_min);
+            } catch (const synthesis::RequirementError& e) {
+                EXPECT_TRUE(row.kind == Kind::inverse_chebyshev && (row.stop_min < 25 ? n >= 5 : n >= 11)) << e.what();
+                EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
+                continue;
+            }
+            const synthesis::Approximation a = synthesis::approximate(d.response);
+            ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+            ASSERT_TRUE(d.lowpass.load_r);
+            EXPECT_CLOSE(d.lowpass.load_r->v, 1, 1e-12L);
+            // The defining function's own figures: the ripple at its edge, the least stop-band loss
+            // at the stop edge.
+            if (row.kind == Kind::elliptic) {
+                EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.ripple, 1e-12L);
+                EXPECT_CLOSE(synthesis::loss_db(d.response, row.stop_ratio), *d.stop_loss_db, 1e-9L);
+            } else {
+                EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.stop_min, 1e-9L);
+            }
+            const Response ladder(d.lowpass);
+            for (int i = 0; i <= 200; ++i) {
+                const long double w = std::pow(10.0L, -2 + i / 50.0L);
+                const long double expected = -10 * std::log10(power_from_poles_and_zeros(a, w));
+                ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w;
+            }
+            // Each loss pole where the response puts it.
+            std::vector<long double> at = tank_resonances(d.lowpass);
+            ASSERT_EQ(at.size(), a.zeros.size());
+            std::sort(at.begin(), at.end());
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const long double z = static_cast<long double>(a.zeros[k]);
+                EXPECT_CLOSE(at[k], z, 1e-7L * z);
+            }
+        }
+}
+
+// The normalised prototype from the load end, a tank as L then C: the published tables put the
+// lowest loss pole next to the source, where this synthesis puts the highest.
+std::vector<long double> parts_from_load(const synthesis::Prototype& p, long double scale = 1) {
+    std::vector<long double> v;
+    for (std::size_t k = p.g.size(); k-- > 0;) {
+        v.push_back(p.g[k] * scale);
+        if (p.resonating[k] > 0) v.push_back(p.resonating[k] * scale);
+    }
+    return v;
+}
+
+// The normalised frequency, below the stop edge, at which the inverse Chebyshev's loss is `db`.
+long double where_loss_is(const AllPole& a, long double db) {
+    long double lo = 0, hi = 1;
+    for (int i = 0; i < 100; ++i) (synthesis::loss_db(a, (lo + hi) / 2) < db ? lo : hi) = (lo + hi) / 2;
+    return (lo + hi) / 2;
+}
+
+TEST(PublishedTables, InverseChebyshev) {
+    // Winder table 2.22: n = 3, stop edge 1, 20 dB: C1, L2 || C2, C3. The table's C1 and C3 lie
+    // 1.3 units of its last digit from the exact 1.1717183 (the ladder's loss is held to the
+    // response to 1e-6 dB above): its own rounding, compared here to 2 units.
+    const auto n3 = with_zeros(Kind::inverse_chebyshev, 3, 0, 1, 20);
+    const std::vector<long double> v3 = parts_from_load(n3.prototype);
+    expect_printed({v3[1], v3[2]}, {"2.343437", "0.320043"});
+    EXPECT_CLOSE(v3[0], 1.171717L, 2e-6L);
+    EXPECT_CLOSE(v3[3], 1.171717L, 2e-6L);
+    // Winder table 2.23: n = 5, stop edge 1, 25 dB, the lowest loss pole next to the source. (Its
+    // known misprints lie in the 85 and 90 dB rows, not used here.) Its C2 lies a unit of the last
+    // digit from the exact 0.9263831, and its C3 "1.997745" 17 units from the exact 1.9977625,
+    // where every other value of the row holds to the digit: taken as a misprint, held to 1e-5.
+    const auto n5 = with_zeros(Kind::inverse_chebyshev, 5, 0, 1, 25);
+    const std::vector<long double> v5 = parts_from_load(n5.prototype);
+    expect_printed({v5[0], v5[1], v5[4], v5[5], v5[6]}, {"0.034826", "0.976387", "1.53603", "0.224925", "0.479829"});
+    EXPECT_CLOSE(v5[2], 0.926384L, 1.5e-6L);
+    EXPECT_CLOSE(v5[3], 1.997745L, 1e-5L * 1.997745L);
+    // Winder tables 2.26, 2.27: n = 5, 40 dB, scaled to 3.01 dB at 1. The table's five digits
+    // hold to 2e-5 of the exact values, not to half a unit of the last: its scaling to the 3 dB
+    // point is that coarse (3.000 dB puts it 4e-4 away).
+    const auto n5_3db = with_zeros(Kind::inverse_chebyshev, 5, 0, 1, 40);
+    const std::vector<long double> v = parts_from_load(n5_3db.prototype, where_loss_is(n5_3db.response, 10 * std::log10(2.0L)));
+    const std::vector<long double> table{0.31706L, 1.14795L, 0.30173L, 1.73949L, 1.39408L, 0.094902L, 0.48549L};
+    ASSERT_EQ(v.size(), table.size());
+    for (std::size_t k = 0; k < v.size(); ++k) EXPECT_CLOSE(v[k], table[k], 2e-5L * table[k]) << "element " << k + 1;
+}
+
+TEST(ProgramsAgree, CauerdsnOddEqualTerminations) {
+    struct Row {
+        const char* fc;
+        const char* fs;
+        int zeros;
+        const char* stop_min;
+    };
+    const Row rows[] = {{"1", "1.2", 1, "30"}, {"1", "1.2", 3, "50"}, {"10", "11", 7, "80"},
+                        {"1", "1.5", 5, "70"}, {"1", "1.05", 9, "80"}, {"2", "4", 2, "40"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("cauerdsn ") + row.fc + " " + row.fs + " NZ=" + std::to_string(row.zeros) + " " + row.stop_min);
+        const auto designs = designs_of(test::session(CAUERDSN_PROGRAM, std::string(row.fc) + "\n" + row.fs + "\n" +
+                                                                            std::to_string(row.zeros) + "\n" + row.stop_min +
+                                                                            "\n600\nq"));
+        ASSERT_EQ(designs.size(), 1u);
+        const Ladder& printed = designs[0].ladder;
+        synthesis::Requirements q;
+        q.response.response = Kind::elliptic;
+        q.order = 2 * row.zeros + 1;
+        q.cutoff_hz = std::stold(row.fc) * 1000;
+        q.stop_edges_hz = {std::stold(row.fs) * 1000};
+        q.stop_min_db = std::stold(row.stop_min);
+        q.source_ohms = 600;
+        q.load_ohms = 600;
+        const Ladder designed = synthesis::design(q).lowpass;
+        ASSERT_EQ(printed.branches.size(), designed.branches.size());
+        std::vector<Part> a, b;
+        for_each_part(printed, [&](const Part& p) { a.push_back(p); });
+        for_each_part(designed, [&](const Part& p) { b.push_back(p); });
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k)
+            EXPECT_CLOSE(a[k].value.v, b[k].value.v, a[k].value.step / 2) << "part " << k + 1;
+    }
 }
 
 // ---------------------------------------------------------------- requirements
