@@ -244,7 +244,8 @@ constexpr Distribution distribution_by_choice[] = {Distribution::uniform, Distri
 // The choices of --response, in the order of its row.
 constexpr synthesis::Response response_by_choice[] = {synthesis::Response::butterworth, synthesis::Response::chebyshev,
                                                       synthesis::Response::bessel, synthesis::Response::gaussian,
-                                                      synthesis::Response::legendre};
+                                                      synthesis::Response::legendre, synthesis::Response::inverse_chebyshev,
+                                                      synthesis::Response::elliptic};
 
 // A design option as given: stored, and named for the check that --response came too.
 template <class F>
@@ -392,15 +393,20 @@ const OptionRow table[] = {
      .store = [](Options& o, V v) { o.views.smith = v.text; }},
 
     {.name = "--response", .argument = "NAME", .kind = K::word,
-     .choices = "butterworth|chebyshev|bessel|gaussian|legendre",
+     .choices = "butterworth|chebyshev|bessel|gaussian|legendre|inverse-chebyshev|elliptic",
      .help = "design the ladder from the requirements below: butterworth, chebyshev (equal ripple to the "
              "cutoff), bessel (maximally flat delay), gaussian (the Maclaurin series of exp(a w^2)) or "
-             "legendre (optimum monotonic); all but chebyshev are 3.01 dB down at the cutoff. --stop-min "
-             "above is the rejection asked for, and every option above works on the ladder",
+             "legendre (optimum monotonic); all but chebyshev are 3.01 dB down at the cutoff. With loss "
+             "poles, odd orders between equal ends: inverse-chebyshev (flat pass band, --stop-min from "
+             "--stop-edge) and elliptic (--ripple to the cutoff, --stop-min from --stop-edge: of these and "
+             "--order give three). --stop-min above is the rejection asked for, and every option above works "
+             "on the ladder",
      .store = [](Options& o, V v) { o.asked.response = response_by_choice[v.choice]; },
      .heading = "Design from requirements, in place of a session's reports:"},
     {.name = "--ripple", .argument = "DB", .kind = K::number, .what = "a ripple in dB", .unit = "dB", .low = 0,
-     .high = 10, .above_low = true, .help = "the Chebyshev's pass-band ripple",
+     .high = 10, .above_low = true,
+     .help = "the pass-band ripple of a Chebyshev or elliptic; for an inverse Chebyshev the loss allowed at "
+             "--cutoff, to find its order",
      .store = [](Options& o, V v) { requirement(o, "--ripple", [&](auto& d) { d.ripple_db = v.number; }); }},
     {.name = "--order", .argument = "N", .kind = K::whole, .what = "a whole number", .low = 1,
      .high = synthesis::max_order, .help = "the order, {range}; without it the least that meets --stop-min at "
@@ -474,11 +480,14 @@ void check_requirements(Options& o) {
     if (o.design) throw UsageError("--design takes one report of a session; --response designs the one ladder");
     synthesis::Requirements r;
     r.response.response = kind;
+    const bool zeros = synthesis::has_finite_zeros(kind);
     if (kind == synthesis::Response::chebyshev) {
         if (!q.ripple_db) throw UsageError("--response chebyshev needs --ripple, the pass band's ripple in dB");
         r.response.ripple_db = *q.ripple_db;
+    } else if (zeros) {
+        if (q.ripple_db) r.response.ripple_db = *q.ripple_db;
     } else if (q.ripple_db) {
-        throw UsageError("--ripple goes with --response chebyshev; a " + name + " response has none");
+        throw UsageError("--ripple goes with --response chebyshev or elliptic; a " + name + " response has none");
     }
     if (q.delay_s) {
         if (kind != synthesis::Response::bessel) throw UsageError("--delay goes with --response bessel");
@@ -506,6 +515,8 @@ void check_requirements(Options& o) {
         r.cutoff_hz = *q.cutoff_hz;
     } else if (q.delay_s) {
         r.cutoff_hz = 1 / (2 * pi * *q.delay_s);
+    } else if (kind == synthesis::Response::inverse_chebyshev && q.order) {
+        // The stop edge sets an inverse Chebyshev's scale.
     } else {
         throw UsageError("--response needs --cutoff (or a band: --high-pass, --band-pass, --band-stop)");
     }
@@ -513,10 +524,24 @@ void check_requirements(Options& o) {
         throw UsageError("--stop-edge takes two frequencies only for a band-pass or band-stop");
     r.stop_edges_hz = q.stop_edges_hz;
     r.stop_min_db = o.real.limits.stop_min_db;
-    if (!r.order && (r.stop_edges_hz.empty() || !r.stop_min_db))
+    if (kind == synthesis::Response::inverse_chebyshev) {
+        if (r.stop_edges_hz.empty() || !r.stop_min_db)
+            throw UsageError("--response inverse-chebyshev needs --stop-edge and --stop-min, where its stop band starts");
+        if (!r.order && !q.ripple_db)
+            throw UsageError("--order, or --cutoff and --ripple (the loss allowed there) to find the least order, is needed");
+        if (r.order && q.ripple_db) throw UsageError("--ripple finds an inverse Chebyshev's order: not with --order");
+    } else if (kind == synthesis::Response::elliptic) {
+        const int given = !!r.order + !!q.ripple_db + !r.stop_edges_hz.empty() + !!r.stop_min_db;
+        if (given != 3)
+            throw UsageError("--response elliptic takes three of --order, --ripple, --stop-edge and --stop-min; the "
+                             "fourth follows (" + std::to_string(given) + " given)");
+    } else if (!r.order && (r.stop_edges_hz.empty() || !r.stop_min_db)) {
         throw UsageError("--order, or --stop-edge and --stop-min to find the least order, is needed");
-    if (r.stop_min_db && !r.response.delay_normalised) {
-        const long double edge = kind == synthesis::Response::chebyshev ? r.response.ripple_db : 10 * std::log10(2.0L);
+    }
+    if (r.order && zeros && *r.order % 2 == 0)
+        throw UsageError("--order " + std::to_string(*r.order) + ": an " + name + " ladder is designed in odd orders");
+    if (r.stop_min_db && !r.response.delay_normalised && (!zeros || q.ripple_db)) {
+        const long double edge = kind == synthesis::Response::chebyshev || zeros ? r.response.ripple_db : 10 * std::log10(2.0L);
         if (*r.stop_min_db <= edge)
             throw UsageError(std::string("--stop-min ")
                                  .append(format_number(*r.stop_min_db, 6))

@@ -20,7 +20,9 @@ Printed worked_out(long double v, long double per = 1) {
 std::string response_text(const synthesis::AllPole& a) {
     std::string s = synthesis::response_name(a.response);
     // Built by appending: GCC 12 warns falsely on " " + std::string.
-    if (a.response == synthesis::Response::chebyshev) s.append(" ").append(format_number(a.ripple_db, 6)).append(" dB");
+    if (a.response == synthesis::Response::chebyshev || a.response == synthesis::Response::elliptic)
+        s.append(" ").append(format_number(a.ripple_db, 6)).append(" dB");
+    if (a.response == synthesis::Response::inverse_chebyshev) s.append(" ").append(format_number(a.stop_min_db, 6)).append(" dB");
     if (a.delay_normalised) s += " (delay-normalised)";
     return s + ", order " + std::to_string(a.order);
 }
@@ -33,15 +35,16 @@ Design design_of(const synthesis::Designed& s, const synthesis::Requirements& r)
     d.designed = response_text(s.response);
     d.ladder = s.lowpass;
     const bool chebyshev = s.response.response == synthesis::Response::chebyshev;
-    // FC is the ripple edge of a Chebyshev and the 3.01 dB point of the others, as eqriplp and
-    // bwlp have it; a delay-normalised Bessel's too.
-    d.pass_edge_hz = chebyshev ? s.lowpass_cutoff_hz : s.half_power_hz;
+    const bool rippled = chebyshev || s.response.response == synthesis::Response::elliptic;
+    // FC is the ripple edge of a Chebyshev or elliptic and the 3.01 dB point of the others, as
+    // eqriplp, cauerdsn and bwlp have it; a delay-normalised Bessel's too.
+    d.pass_edge_hz = rippled ? s.lowpass_cutoff_hz : s.half_power_hz;
     const long double fc = s.lowpass_cutoff_hz;
     // Without a stop edge the table shows the loss an octave above the edge.
     d.stop_edge_hz = s.lowpass_stop_edge_hz ? *s.lowpass_stop_edge_hz : 2 * d.pass_edge_hz;
     const bool flat = s.prototype.flat_loss_db > 0 && s.prototype.load;
 
-    if (chebyshev) d.ripple_db = worked_out(s.response.ripple_db);
+    if (rippled) d.ripple_db = worked_out(s.response.ripple_db);
     // Between resistors the table refers the loss to the available power; a flat loss moves the
     // half-power point and the matched load away from the response's own, so those are claimed
     // only where the ends cost none.
@@ -70,13 +73,21 @@ void print_designed(std::ostream& out, const synthesis::Designed& s, const Desig
     auto f = [](long double hz) { return engineering(hz, "Hz", 7); };
     const synthesis::AllPole& a = s.response;
     out << "\n  designed: " << synthesis::response_name(a.response);
-    if (a.response == synthesis::Response::chebyshev)
+    if (a.response == synthesis::Response::chebyshev || a.response == synthesis::Response::elliptic)
         out << ", " << format_number(a.ripple_db, 6) << " dB ripple to the low-pass edge " << f(s.lowpass_cutoff_hz);
+    else if (a.response == synthesis::Response::inverse_chebyshev)
+        out << ", " << format_number(a.stop_min_db, 6) << " dB from the low-pass stop edge " << f(s.lowpass_cutoff_hz)
+            << ", 3.01 dB down at " << f(s.half_power_hz);
     else
         out << ", 3.01 dB down at the low-pass edge " << f(s.half_power_hz);
     if (a.delay_normalised) out << "\n  delay-normalised: " << engineering(s.dc_delay_s, "s", 6) << " of group delay at DC";
+    if (a.response == synthesis::Response::elliptic && s.lowpass_stop_edge_hz && s.stop_loss_db)
+        out << "\n  stop band from " << f(*s.lowpass_stop_edge_hz) << ", at least " << format_number(*s.stop_loss_db, 6)
+            << " dB";
     out << "\n  order " << a.order;
-    if (s.order_found && s.stop_loss_db && s.lowpass_stop_edge_hz && d.stop_min_db)
+    if (s.order_found && a.response == synthesis::Response::inverse_chebyshev)
+        out << ", the least odd one whose loss at the cutoff stays within the --ripple given";
+    else if (s.order_found && s.stop_loss_db && s.lowpass_stop_edge_hz && d.stop_min_db)
         out << ", the least that gives " << d.stop_min_db->text << " dB at the stop edge (" << f(*s.lowpass_stop_edge_hz)
             << "\n    on the low-pass): it gives " << format_number(*s.stop_loss_db, 6) << " dB, a margin of "
             << format_number(*s.stop_loss_db - d.stop_min_db->value.v, 4) << " dB";

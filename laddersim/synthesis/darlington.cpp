@@ -199,7 +199,7 @@ Prototype zero_shifting(const Approximation& a, std::optional<long double> load_
             if (auto p = zero_shifting(a, order)) return *p;
         } while (std::next_permutation(order.begin(), order.end()));
     }
-    throw SynthesisError(SynthesisError::Cause::form,
+    throw SynthesisError(SynthesisError::Cause::parts,
                          std::string("no order of the loss poles gives positive parts: tried ") +
                              (all ? "every one" : "the order ") + (all ? ", first " : "") + order_text(tried) +
                              " (the poles counted from the lowest); a higher stop-band loss or order helps");

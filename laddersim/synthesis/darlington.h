@@ -38,7 +38,7 @@ struct Prototype {
 };
 
 struct SynthesisError : std::runtime_error {
-    enum class Cause { ratio, form };
+    enum class Cause { ratio, form, parts };  // parts: none positive, in any order tried
     SynthesisError(Cause c, const std::string& message) : std::runtime_error(message), cause(c) {}
     Cause cause;
 };

@@ -178,7 +178,10 @@ Designed design(const Requirements& r) {
     try {
         d.prototype = synthesize(a, ratio, r.first);
     } catch (const SynthesisError& e) {
-        throw RequirementError(e.cause == SynthesisError::Cause::ratio ? W::load : W::form, e.what());
+        const W which = e.cause == SynthesisError::Cause::ratio  ? W::load
+                        : e.cause == SynthesisError::Cause::parts ? W::stop_min
+                                                                  : W::form;
+        throw RequirementError(which, e.what());
     }
     d.lowpass = scaled(d.prototype, fc, r.source_ohms);
     return d;

@@ -656,6 +656,45 @@ TEST(DesignCommandLine, TheIssuesLinesDesignVerifiedLadders) {
     EXPECT_NE(test::read_file(dir.path / "bp.svg").find("<svg"), std::string::npos);
 }
 
+TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
+    // The degree equation asks for more than 7 here, and the odd orders give 9.
+    const auto elliptic = laddersim("--response elliptic --ripple 0.1 --cutoff 1k --stop-edge 1.2k --stop-min 60 --ohms 600");
+    EXPECT_EQ(elliptic.status, 0) << elliptic.out;
+    EXPECT_NE(elliptic.out.find("design 1: elliptic 0.1 dB, order 9 low-pass, 13 parts, equally terminated"),
+              std::string::npos)
+        << elliptic.out;
+    EXPECT_NE(elliptic.out.find("it gives 73.6291 dB, a margin of 13.63 dB"), std::string::npos) << elliptic.out;
+    const auto inverse = laddersim("--response inverse-chebyshev --order 7 --stop-edge 1.5M --stop-min 60 --ohms 50");
+    EXPECT_EQ(inverse.status, 0) << inverse.out;
+    EXPECT_NE(inverse.out.find("design 1: inverse Chebyshev 60 dB, order 7 low-pass, 10 parts, equally terminated"),
+              std::string::npos)
+        << inverse.out;
+    EXPECT_NE(inverse.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse.out;
+    // The narrowest stop edge, and the ripple, each following from the other three.
+    const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
+    EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
+    const auto ripple = laddersim("--response elliptic --order 7 --stop-edge 1.2k --stop-min 50 --cutoff 1k --ohms 600");
+    EXPECT_NE(ripple.out.find("elliptic, 0.0802973 dB ripple"), std::string::npos) << ripple.out;
+    struct Row {
+        const char* args;
+        const char* message;
+    };
+    for (const Row& row : {
+             Row{"--response elliptic --order 7 --cutoff 1k --ohms 600", "takes three of --order, --ripple"},
+             Row{"--response elliptic --order 6 --ripple 0.1 --stop-min 50 --cutoff 1k --ohms 600", "--order 6: an elliptic ladder is designed in odd orders"},
+             Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms 75",
+                 "--load-ohms: this response is built between equal terminations"},
+             Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
+             Row{"--response inverse-chebyshev --order 5 --stop-edge 1.5M --stop-min 20 --ohms 50",
+                 "--stop-min: no order of the loss poles gives positive parts"},
+         }) {
+        SCOPED_TRACE(row.args);
+        const auto r = laddersim(row.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find(row.message), std::string::npos) << r.out;
+    }
+}
+
 TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
     struct Row {
         const char* args;
