@@ -173,6 +173,13 @@ std::optional<Prototype> zero_shifting(const Approximation& a, const std::vector
     return p;
 }
 
+// Between equal ends the dual ladder has the same transfer: the same values, a series inductor
+// first and shunt series-LC arms (the fewest capacitors).
+Prototype dual(Prototype p, std::optional<Form> asked) {
+    if (asked) p.form = *asked;
+    return p;
+}
+
 std::string order_text(const std::vector<std::size_t>& order) {
     std::string s;
     for (std::size_t i : order) s += (s.empty() ? "" : ", ") + std::to_string(i + 1);
@@ -185,18 +192,16 @@ Prototype zero_shifting(const Approximation& a, std::optional<long double> load_
     if (!load_ratio || std::fabs(*load_ratio - 1) > 1e-12L)
         throw SynthesisError(SynthesisError::Cause::ratio,
                              "this response is built between equal terminations: RL/RS must be 1");
-    if (asked && *asked != Form::shunt_first)
-        throw SynthesisError(SynthesisError::Cause::form, "this response is built with a shunt capacitor first");
     // cauerdsn's order first; then, for few enough zeros to try them all (5! = 120 syntheses),
     // every other one.
     const std::vector<std::size_t> tried = section_order(a.zeros.size());
-    if (auto p = zero_shifting(a, tried)) return *p;
+    if (auto p = zero_shifting(a, tried)) return dual(*p, asked);
     const bool all = a.zeros.size() <= 5;
     if (all) {
         std::vector<std::size_t> order = tried;
         std::sort(order.begin(), order.end());
         do {
-            if (auto p = zero_shifting(a, order)) return *p;
+            if (auto p = zero_shifting(a, order)) return dual(*p, asked);
         } while (std::next_permutation(order.begin(), order.end()));
     }
     throw SynthesisError(SynthesisError::Cause::parts,

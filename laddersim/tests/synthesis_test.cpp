@@ -386,8 +386,10 @@ TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
 
 // An elliptic or inverse Chebyshev ladder between equal ends of 1 ohm, at 1 Hz: the elliptic's
 // ripple edge, the inverse Chebyshev's stop edge.
-synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min) {
+synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min,
+                               Form form = Form::shunt_first) {
     synthesis::Requirements q;
+    q.first = form;
     q.response.response = k;
     q.response.ripple_db = k == Kind::elliptic ? ripple : 0;
     q.order = n;
@@ -409,11 +411,11 @@ long double power_from_poles_and_zeros(const synthesis::Approximation& a, long d
     return p;
 }
 
-// The tanks' resonances, normalised, in the ladder's order.
+// The arms' resonances (a series tank's or a shunt series-LC's), normalised, in the ladder's order.
 std::vector<long double> tank_resonances(const Ladder& l) {
     std::vector<long double> w;
     for (const Branch& b : l.branches)
-        if (b.network.join == Network::Join::parallel)
+        if (b.network.join != Network::Join::part)
             w.push_back(resonance_hz(b.network.members[0].part.value.v, b.network.members[1].part.value.v));
     return w;
 }
@@ -428,46 +430,49 @@ TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
         {Kind::inverse_chebyshev, 0, 1, 60}, {Kind::inverse_chebyshev, 0, 1, 20},
     };
     for (const Row& row : rows)
-        for (int n = 3; n <= 15; n += 2) {
-            SCOPED_TRACE(std::string(synthesis::response_name(row.kind)) + " n=" + std::to_string(n) + " ripple " +
-                         std::to_string(row.ripple) + " stop " + std::to_string(row.stop_ratio));
-            // A low rejection at a high order leaves the first shunt capacitor negative in every
-            // order of the loss poles: refused, with the reason.
-            synthesis::Designed d;
-            try {
-                d = with_zeros(row.kind, n, row.ripple, row.stop_ratio, row.stop_min);
-            } catch (const synthesis::RequirementError& e) {
-                EXPECT_TRUE(row.kind == Kind::inverse_chebyshev && (row.stop_min < 25 ? n >= 5 : n >= 11)) << e.what();
-                EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
-                continue;
+        for (Form form : {Form::shunt_first, Form::series_first})
+            for (int n = 3; n <= 15; n += 2) {
+                SCOPED_TRACE(std::string(synthesis::response_name(row.kind)) + " n=" + std::to_string(n) + " ripple " +
+                             std::to_string(row.ripple) + " stop " + std::to_string(row.stop_ratio) +
+                             (form == Form::shunt_first ? ", shunt first" : ", series first"));
+                // A low rejection at a high order leaves the first shunt capacitor negative in every
+                // order of the loss poles: refused, with the reason.
+                synthesis::Designed d;
+                try {
+                    d = with_zeros(row.kind, n, row.ripple, row.stop_ratio, row.stop_min, form);
+                } catch (const synthesis::RequirementError& e) {
+                    EXPECT_TRUE(row.kind == Kind::inverse_chebyshev && (row.stop_min < 25 ? n >= 5 : n >= 11)) << e.what();
+                    EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
+                    continue;
+                }
+                const synthesis::Approximation a = synthesis::approximate(d.response);
+                ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+                EXPECT_EQ(d.lowpass.branches[0].placement, form == Form::shunt_first ? Placement::shunt : Placement::series);
+                ASSERT_TRUE(d.lowpass.load_r);
+                EXPECT_CLOSE(d.lowpass.load_r->v, 1, 1e-12L);
+                // The defining function's own figures: the ripple at its edge, the least stop-band loss
+                // at the stop edge.
+                if (row.kind == Kind::elliptic) {
+                    EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.ripple, 1e-12L);
+                    EXPECT_CLOSE(synthesis::loss_db(d.response, row.stop_ratio), *d.stop_loss_db, 1e-9L);
+                } else {
+                    EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.stop_min, 1e-9L);
+                }
+                const Response ladder(d.lowpass);
+                for (int i = 0; i <= 200; ++i) {
+                    const long double w = std::pow(10.0L, -2 + i / 50.0L);
+                    const long double expected = -10 * std::log10(power_from_poles_and_zeros(a, w));
+                    ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w;
+                }
+                // Each loss pole where the response puts it.
+                std::vector<long double> at = tank_resonances(d.lowpass);
+                ASSERT_EQ(at.size(), a.zeros.size());
+                std::sort(at.begin(), at.end());
+                for (std::size_t k = 0; k < at.size(); ++k) {
+                    const long double z = static_cast<long double>(a.zeros[k]);
+                    EXPECT_CLOSE(at[k], z, 1e-7L * z);
+                }
             }
-            const synthesis::Approximation a = synthesis::approximate(d.response);
-            ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
-            ASSERT_TRUE(d.lowpass.load_r);
-            EXPECT_CLOSE(d.lowpass.load_r->v, 1, 1e-12L);
-            // The defining function's own figures: the ripple at its edge, the least stop-band loss
-            // at the stop edge.
-            if (row.kind == Kind::elliptic) {
-                EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.ripple, 1e-12L);
-                EXPECT_CLOSE(synthesis::loss_db(d.response, row.stop_ratio), *d.stop_loss_db, 1e-9L);
-            } else {
-                EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.stop_min, 1e-9L);
-            }
-            const Response ladder(d.lowpass);
-            for (int i = 0; i <= 200; ++i) {
-                const long double w = std::pow(10.0L, -2 + i / 50.0L);
-                const long double expected = -10 * std::log10(power_from_poles_and_zeros(a, w));
-                ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w;
-            }
-            // Each loss pole where the response puts it.
-            std::vector<long double> at = tank_resonances(d.lowpass);
-            ASSERT_EQ(at.size(), a.zeros.size());
-            std::sort(at.begin(), at.end());
-            for (std::size_t k = 0; k < at.size(); ++k) {
-                const long double z = static_cast<long double>(a.zeros[k]);
-                EXPECT_CLOSE(at[k], z, 1e-7L * z);
-            }
-        }
 }
 
 // The normalised prototype from the load end, a tank as L then C: the published tables put the
@@ -670,6 +675,9 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
               std::string::npos)
         << inverse.out;
     EXPECT_NE(inverse.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse.out;
+    const auto dual = laddersim("--response inverse-chebyshev --order 7 --stop-edge 1.5M --stop-min 60 --ohms 50 --first series");
+    EXPECT_EQ(dual.status, 0) << dual.out;
+    EXPECT_NE(dual.out.find("a series inductor next to the source"), std::string::npos) << dual.out;
     // The narrowest stop edge, and the ripple, each following from the other three.
     const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
     EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
