@@ -678,6 +678,11 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     const auto dual = laddersim("--response inverse-chebyshev --order 7 --stop-edge 1.5M --stop-min 60 --ohms 50 --first series");
     EXPECT_EQ(dual.status, 0) << dual.out;
     EXPECT_NE(dual.out.find("a series inductor next to the source"), std::string::npos) << dual.out;
+    // An odd elliptic band-pass through the frequency map, its figures verified by the analysis.
+    const auto band = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 50 --band-pass 10M,12M --ohms 50");
+    EXPECT_EQ(band.status, 0) << band.out;
+    EXPECT_NE(band.out.find("order 7 band-pass, 20 parts"), std::string::npos) << band.out;
+    EXPECT_NE(band.out.find("the printed ladder meets the requirement"), std::string::npos) << band.out;
     // The narrowest stop edge, and the ripple, each following from the other three.
     const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
     EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
@@ -693,6 +698,8 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
              Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms 75",
                  "--load-ohms: this response is built between equal terminations"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
+             Row{"--response inverse-chebyshev --order 5 --stop-edge 8M --stop-min 40 --high-pass 10M --ohms 50",
+                 "designed as a low-pass only"},
              Row{"--response inverse-chebyshev --order 5 --stop-edge 1.5M --stop-min 20 --ohms 50",
                  "--stop-min: no order of the loss poles gives positive parts"},
          }) {
