@@ -131,12 +131,13 @@ std::vector<std::size_t> section_order(std::size_t m) {
 
 // The ladder with its arms in this order of the zeros (indices into the rising zeros), or
 // nothing where a part comes out negative.
-std::optional<Prototype> zero_shifting(const Approximation& a, const std::vector<std::size_t>& order) {
+std::optional<Prototype> zero_shifting(const Approximation& a, const Polynomial& reflection,
+                                      const std::vector<std::size_t>& order) {
     // The input admittance (E + F) / (E - F), F taken with E's sign at infinity so that it has
     // the pole there that the first shunt capacitor takes.
     Polynomial e = from_roots(a.poles);
-    for (Real& c : e) c *= a.reflection.back();
-    Polynomial f = a.reflection;
+    for (Real& c : e) c *= reflection.back();
+    Polynomial f = reflection;
     f.resize(e.size(), Real(0));
     Polynomial num = e, den = e;
     for (std::size_t i = 0; i < e.size(); ++i) {
@@ -186,22 +187,67 @@ std::string order_text(const std::vector<std::size_t>& order) {
     return s;
 }
 
+// p(s) p(-s) at s = jw, as a polynomial in x = w^2.
+Polynomial on_the_axis(const Polynomial& p) {
+    Polynomial mirrored = p;
+    for (std::size_t i = 1; i < p.size(); i += 2) mirrored[i] = -mirrored[i];
+    const Polynomial both = product(p, mirrored);
+    Polynomial x;
+    for (std::size_t i = 0; i < both.size(); i += 2) x.push_back(i % 4 ? -both[i] : both[i]);
+    return x;
+}
+
+// The reflection numerator between a source of 1 and a load of r: F F* = E E* - T P P*, T the
+// transfer 4r / (1 + r)^2 the ends allow, which the whole pass band then loses. Its zeros leave
+// the axis; all on the left put the load below the source, one real zero moved to the right
+// above it.
+Polynomial reflection_between(const Approximation& a, long double r) {
+    const Real t = 4 * Real(r) / ((1 + Real(r)) * (1 + Real(r)));
+    if (r == 1) return a.reflection;
+    Polynomial p{Real(1)};
+    for (const Real& z : a.zeros) p = product(p, {z * z, Real(0), Real(1)});
+    Polynomial q = on_the_axis(a.reflection);
+    const Polynomial pp = on_the_axis(p);
+    for (std::size_t i = 0; i < pp.size(); ++i) q[i] += (1 - t) * pp[i];
+    std::vector<Complex> zeros;
+    for (const Complex& x : roots(q)) zeros.push_back(left_root(x));
+    if (r > 1) {
+        auto real = std::find_if(zeros.begin(), zeros.end(), [](const Complex& z) { return abs(z.imag()) <= abs(z) * Real(1e-40); });
+        if (real == zeros.end()) throw std::logic_error("an odd order without a real reflection zero");
+        *real = Complex(-real->real(), 0);
+    }
+    Polynomial f = from_roots(zeros);
+    for (Real& c : f) c *= a.reflection.back();
+    return f;
+}
+
 Prototype zero_shifting(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
     const int n = static_cast<int>(a.poles.size());
     if (n % 2 == 0) throw SynthesisError(SynthesisError::Cause::form, "order " + std::to_string(n) + ": this response is built in odd orders");
-    if (!load_ratio || std::fabs(*load_ratio - 1) > 1e-12L)
-        throw SynthesisError(SynthesisError::Cause::ratio,
-                             "this response is built between equal terminations: RL/RS must be 1");
+    if (!load_ratio)
+        throw SynthesisError(SynthesisError::Cause::ratio, "this response is built between two resistors, not into an open end");
+    // The dual of the ladder into 1/r is the series-first ladder into r.
+    const bool series = asked && *asked == Form::series_first;
+    long double r = series ? 1 / *load_ratio : *load_ratio;
+    // A ratio within a rounding of 1 is 1: the ends then cost nothing.
+    if (std::fabs(r - 1) <= 1e-12L) r = 1;
+    const Polynomial reflection = reflection_between(a, r);
+    const long double flat = static_cast<long double>(-10 * log10(4 * Real(r) / ((1 + Real(r)) * (1 + Real(r))))) + 0.0L;
+    auto finished = [&](Prototype p) {
+        p.flat_loss_db = std::max(0.0L, flat);
+        if (series) p.load = 1 / *p.load;
+        return dual(p, asked);
+    };
     // cauerdsn's order first; then, for few enough zeros to try them all (5! = 120 syntheses),
     // every other one.
     const std::vector<std::size_t> tried = section_order(a.zeros.size());
-    if (auto p = zero_shifting(a, tried)) return dual(*p, asked);
+    if (auto p = zero_shifting(a, reflection, tried)) return finished(*p);
     const bool all = a.zeros.size() <= 5;
     if (all) {
         std::vector<std::size_t> order = tried;
         std::sort(order.begin(), order.end());
         do {
-            if (auto p = zero_shifting(a, order)) return dual(*p, asked);
+            if (auto p = zero_shifting(a, reflection, order)) return finished(*p);
         } while (std::next_permutation(order.begin(), order.end()));
     }
     throw SynthesisError(SynthesisError::Cause::parts,

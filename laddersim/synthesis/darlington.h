@@ -49,7 +49,7 @@ struct SynthesisError : std::runtime_error {
 long double largest_ratio_below_one(const Approximation& a);
 
 // The ladder between a source of 1 and a load of `load_ratio` (empty: open), in the form asked
-// (responses with finite zeros: equal ends and odd orders; a shunt capacitor first unless asked) or, with none asked, the one the ratio takes: a series inductor first for a load above the
+// (responses with finite zeros: odd orders, between resistors; a shunt capacitor first unless asked) or, with none asked, the one the ratio takes: a series inductor first for a load above the
 // source, a shunt capacitor first otherwise. Throws SynthesisError when the response cannot
 // have the ratio, or the asked form cannot have it, with the reason.
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> form);

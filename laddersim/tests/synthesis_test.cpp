@@ -387,7 +387,7 @@ TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
 // An elliptic or inverse Chebyshev ladder between equal ends of 1 ohm, at 1 Hz: the elliptic's
 // ripple edge, the inverse Chebyshev's stop edge.
 synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min,
-                               Form form = Form::shunt_first) {
+                               Form form = Form::shunt_first, long double load = 1) {
     synthesis::Requirements q;
     q.first = form;
     q.response.response = k;
@@ -397,7 +397,7 @@ synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double st
     q.stop_edges_hz = {stop_ratio};
     q.stop_min_db = k == Kind::elliptic ? std::optional<long double>{} : stop_min;
     q.source_ohms = 1;
-    q.load_ohms = 1;
+    q.load_ohms = load;
     return synthesis::design(q);
 }
 
@@ -473,6 +473,40 @@ TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
                     EXPECT_CLOSE(at[k], z, 1e-7L * z);
                 }
             }
+}
+
+TEST(FiniteZeros, UnequalEndsCostTheirFlatLossAndNoMore) {
+    for (Kind k : {Kind::elliptic, Kind::inverse_chebyshev})
+        for (Form form : {Form::shunt_first, Form::series_first})
+            for (long double load : {0.1L, 0.5L, 2.0L, 10.0L})
+                for (int n : {3, 7, 11}) {
+                    SCOPED_TRACE(std::string(synthesis::response_name(k)) + " n=" + std::to_string(n) + " RL/RS " +
+                                 std::to_string(load) + (form == Form::shunt_first ? ", shunt first" : ", series first"));
+                    // The load on the low side of a shunt-first ladder (the high side of a
+                    // series-first one) costs the outer capacitors: at n = 3 between 1:10, or at
+                    // n = 11, some come out negative in every order of the loss poles. Refused, so.
+                    synthesis::Designed d;
+                    try {
+                        d = with_zeros(k, n, 0.1L, k == Kind::elliptic ? 1.2L : 1, 60, form, load);
+                    } catch (const synthesis::RequirementError& e) {
+                        EXPECT_NE(n, 7) << e.what();
+                        EXPECT_EQ(load < 1, form == Form::shunt_first) << e.what();
+                        EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
+                        continue;
+                    }
+                    ASSERT_TRUE(d.lowpass.load_r);
+                    EXPECT_CLOSE(d.lowpass.load_r->v, load, load * 1e-12L);
+                    // At DC a ladder passes 4 RS RL / (RS + RL)^2 of the available power.
+                    const long double t = 4 * load / ((1 + load) * (1 + load));
+                    EXPECT_CLOSE(d.prototype.flat_loss_db, -10 * std::log10(t), 1e-12L);
+                    const synthesis::Approximation a = synthesis::approximate(d.response);
+                    const Response ladder(d.lowpass);
+                    for (int i = 0; i <= 80; ++i) {
+                        const long double w = std::pow(10.0L, -2 + i / 20.0L);
+                        ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(t * power_from_poles_and_zeros(a, w)), 1e-6L)
+                            << "at " << w;
+                    }
+                }
 }
 
 // The normalised prototype from the load end, a tank as L then C: the published tables put the
@@ -675,6 +709,9 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
               std::string::npos)
         << inverse.out;
     EXPECT_NE(inverse.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse.out;
+    const auto unequal = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms 75");
+    EXPECT_EQ(unequal.status, 0) << unequal.out;
+    EXPECT_NE(unequal.out.find("flat loss of the terminations 0.17729 dB"), std::string::npos) << unequal.out;
     const auto dual = laddersim("--response inverse-chebyshev --order 7 --stop-edge 1.5M --stop-min 60 --ohms 50 --first series");
     EXPECT_EQ(dual.status, 0) << dual.out;
     EXPECT_NE(dual.out.find("a series inductor next to the source"), std::string::npos) << dual.out;
@@ -695,8 +732,8 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     for (const Row& row : {
              Row{"--response elliptic --order 7 --cutoff 1k --ohms 600", "takes three of --order, --ripple"},
              Row{"--response elliptic --order 6 --ripple 0.1 --stop-min 50 --cutoff 1k --ohms 600", "--order 6: an elliptic ladder is designed in odd orders"},
-             Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms 75",
-                 "--load-ohms: this response is built between equal terminations"},
+             Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open",
+                 "--load-ohms: this response is built between two resistors, not into an open end"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
              Row{"--response inverse-chebyshev --order 5 --stop-edge 8M --stop-min 40 --high-pass 10M --ohms 50",
                  "designed as a low-pass only"},
