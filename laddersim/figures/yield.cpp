@@ -43,10 +43,15 @@ constexpr int trials_a_turn = 16;
 
 }  // namespace
 
-long double YieldResult::standard_error_percent() const {
-    if (trials == 0) return 0;
-    const long double p = static_cast<long double>(met) / trials;
-    return 100 * std::sqrt(p * (1 - p) / trials);
+YieldResult::Interval YieldResult::interval_percent() const {
+    if (trials == 0) return {};
+    constexpr long double z = 1.959963984540054L;  // the normal quantile of 97.5%
+    const long double n = trials, p = met / n, z2n = z * z / n;
+    const long double centre = (p + z2n / 2) / (1 + z2n);
+    const long double half = z / (1 + z2n) * std::sqrt(p * (1 - p) / n + z2n / (4 * n));
+    // At 0 or n met, the bound on that side is the fraction itself, exactly.
+    return {met == 0 ? 0 : 100 * std::max(0.0L, centre - half),
+            met == trials ? 100 : 100 * std::min(1.0L, centre + half)};
 }
 
 YieldResult run_trials(const Ladder& nominal, const Requirement& req, const TrialRun& run,

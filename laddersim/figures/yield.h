@@ -37,8 +37,13 @@ struct YieldResult {
     std::optional<TrimmedYield> trimmed;  // the same trials, trimmed
 
     long double yield_percent() const { return trials ? 100.0L * met / trials : 0; }
-    // One standard error of the yield as an estimate of the true fraction, in percent.
-    long double standard_error_percent() const;
+    // Where the true fraction lies, in percent, at 95% confidence: Wilson's score interval,
+    // which unlike one standard error stays meaningful when none or all of the trials meet
+    // (200 of 200 still leaves 98.1% to 100%).
+    struct Interval {
+        long double lo_percent = 0, hi_percent = 100;
+    };
+    Interval interval_percent() const;
 };
 
 // With a trim plan, every trial is judged a second time, trimmed (YieldResult::trimmed).

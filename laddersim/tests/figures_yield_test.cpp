@@ -205,3 +205,31 @@ TEST(Sensitivity, RanksThePartsByHowLittleTheyMayDrift) {
 
 }  // namespace
 }  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// The yield's interval where one standard error says nothing: none or all of the trials met.
+// The bounds are Wilson's score interval at 95%, as tables of it give them.
+TEST(Yield, IntervalMeansSomethingAtNoneAndAll) {
+    const struct {
+        int met, trials;
+        long double lo, hi;  // percent
+    } cases[] = {
+        {200, 200, 98.1155L, 100},
+        {0, 200, 0, 1.8845L},
+        {100, 200, 43.1361L, 56.8639L},
+        {1, 10, 1.7876L, 40.4150L},
+    };
+    for (const auto& c : cases) {
+        YieldResult y;
+        y.met = c.met;
+        y.trials = c.trials;
+        const YieldResult::Interval in = y.interval_percent();
+        EXPECT_NEAR(in.lo_percent, c.lo, 1e-4L) << c.met << " of " << c.trials;
+        EXPECT_NEAR(in.hi_percent, c.hi, 1e-4L) << c.met << " of " << c.trials;
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
