@@ -89,6 +89,16 @@ Analysis analyse(const Design& d, const Asked& asked) {
         a.fit = fit_measurement(built, *asked.measured, fit_request(req, asked.fit_q, asked.losses));
     if (asked.s_parameters) a.s_parameters = s_parameters(built, asked.losses, *asked.s_parameters);
 
+    // A part no shop can make stays in the rounded, lossy and trial ladders too: none of them
+    // can be built, and a ladder that cannot be built meets no requirement, whatever its
+    // response would be.
+    if (!a.negative.empty()) {
+        a.printed.meets = false;
+        if (a.rounded) a.rounded->meets = false;
+        if (a.dissipation) a.dissipation->ideal.meets = a.dissipation->real.meets = false;
+        if (a.yield) a.yield->met = 0;
+    }
+
     if (asked.traces) {
         a.traces.push_back(trace_of("", exact));
         if (a.rounding)

@@ -35,9 +35,11 @@ const SiPrefix& prefix_for(long double v, int significant, int lowest = -15, int
 // centre): a part of a million, finer than any part is built to.
 inline constexpr int frequency_digits = 6;
 
-// The digits of a part's value as one builds and buys it (parts lists, schematics): three, a
-// finer step than the E96 series.
-inline constexpr int part_digits = 3;
+// The digits of a part's value as one builds it (parts lists, schematics): five, so that half
+// a step of the last digit (at most 0.005%) stays well inside the drift the sensitivity allows
+// the tightest part of a narrow coupled band-pass (some 0.1%). A standard value to buy needs
+// no more than its series' three.
+inline constexpr int part_digits = 5;
 
 // A number in C's %g form to the given significant digits.
 std::string format_number(long double v, int significant);

@@ -105,8 +105,12 @@ std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
 
 Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis& a, bool return_loss) {
     const View view = view_of(d, pv);
-    Plot plot = response_plot("Design " + std::to_string(number) + ": " + describe(d), a.requirement, a.traces, view,
-                              a.reference_db);
+    std::string title = "Design " + std::to_string(number) + ": " + describe(d);
+    // A curve of a ladder that cannot be built must not pass for one that meets its mask.
+    if (!a.negative.empty())
+        title += " - CANNOT BE BUILT: the " + a.negative.front().what + " at line " +
+                 std::to_string(a.negative.front().line) + " is negative";
+    Plot plot = response_plot(title, a.requirement, a.traces, view, a.reference_db);
     if (a.dissipation) {
         // The lossy parts' trace, last: its own mark in the text plot, apart from the rounded
         // parts' 'o'. Each trace gives the main panel a loss and a delay curve, each pass-band

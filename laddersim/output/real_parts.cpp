@@ -30,7 +30,9 @@ std::string figures_text(const Compliance& c) {
            format_number(c.stop_min_db, 5) + " dB";
 }
 
-std::string verdict(const Compliance& c) {
+// A ladder with a negative part has a response but no build: it is judged by that first.
+std::string verdict(const Compliance& c, bool buildable) {
+    if (!buildable) return "cannot be built and meets NO requirement";
     return c.meets ? "meets the requirement" : "does NOT meet the requirement";
 }
 
@@ -84,7 +86,7 @@ std::string losses_text(const Losses& l, const FrequencyUnit& u) {
 void print_requirement(std::ostream& out, const Design& d, const Analysis& a) {
     out << "\n";
     print_wrapped(out, "  requirement: ", describe(a.requirement, frequency_unit(d)), 4);
-    print_wrapped(out, "  the printed ladder " + verdict(a.printed) + ": ", figures_text(a.printed), 4);
+    print_wrapped(out, "  the printed ladder " + verdict(a.printed, a.negative.empty()) + ": ", figures_text(a.printed), 4);
     if (a.return_loss_db) {
         const long double rl = *a.return_loss_db;
         const long double vswr = vswr_of(rl);
@@ -141,7 +143,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
             out << ", out of the stop band";
         out << "\n";
     }
-    print_wrapped(out, "  the " + s + " ladder " + verdict(*a.rounded) + ": ", figures_text(*a.rounded), 4);
+    print_wrapped(out, "  the " + s + " ladder " + verdict(*a.rounded, a.negative.empty()) + ": ", figures_text(*a.rounded), 4);
 }
 
 void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,
@@ -157,9 +159,14 @@ void print_dissipation(std::ostream& out, const Design& d, const Losses& losses,
     row("loss at " + centre + ", dB", f.ideal_centre_db, f.real_centre_db, 5);
     rows.back().push_back("estimate " + format_number(f.estimate_db, 3));
     const FrequencyUnit u = frequency_unit(d);
-    for (const EdgeFigures& e : f.edges) {
+    // The edges come rising; two of them (a band-pass's, a band-stop's) are told apart by side.
+    for (std::size_t k = 0; k < f.edges.size(); ++k) {
+        const EdgeFigures& e = f.edges[k];
+        const std::string side = f.edges.size() == 2   ? (k == 0 ? "lower " : "upper ")
+                                 : f.edges.size() > 2 ? std::to_string(k + 1) + ". "
+                                                      : "";
         row("droop at " + frequency(d, e.edge_hz) + ", dB", e.ideal_droop_db, e.real_droop_db, 5);
-        row(std::string("3 dB edge, ") + u.name, e.ideal_3db_hz * u.per_hz, e.real_3db_hz * u.per_hz, 7);
+        row(side + "3 dB edge, " + u.name, e.ideal_3db_hz * u.per_hz, e.real_3db_hz * u.per_hz, 7);
     }
     row("ripple, dB", f.ideal.ripple_db, f.real.ripple_db, 5);
     row("stop-band min, dB", f.ideal.stop_min_db, f.real.stop_min_db, 5);
@@ -175,14 +182,19 @@ void print_yield(std::ostream& out, const Design& d, const YieldResult& y, const
                         (t.distribution == Distribution::uniform ? ", uniform" : ", normal (3 sigma)");
     if (series_name) parts += " around the " + std::string(series_name) + " values";
     if (!run.losses.lossless()) parts += "; " + losses_text(run.losses, frequency_unit(d));
-    print_wrapped(out, "  parts: ", parts + "; seed " + std::to_string(run.seed) + "; standard error " +
-                                        format_number(y.standard_error_percent(), 2) + "%",
+    const YieldResult::Interval in = y.interval_percent();
+    print_wrapped(out, "  parts: ", parts + "; seed " + std::to_string(run.seed) + "; 95% interval " +
+                                        fixed_number(in.lo_percent, 1) + "-" + fixed_number(in.hi_percent, 1) + "%",
                   4);
+    // The limits the trials were judged by, slack included, to the digits of the figures
+    // beside them: rounding the same way keeps a worst that met at or within its limit.
+    const std::string slack = req.slack_db > 0 ? " with slack " + format_number(req.slack_db, 2) : "";
     print_rows(out, {{"", "median", "worst", "limit"},
                         {"ripple, dB", format_number(y.ripple_db.median, 4), format_number(y.ripple_db.worst, 4),
-                         "at most " + format_number(req.ripple_max_db, 4)},
+                         "at most " + format_number(req.ripple_max_db + req.slack_db, 4) + slack},
                         {"stop-band min, dB", format_number(y.stop_min_db.median, 5),
-                         format_number(y.stop_min_db.worst, 5), "at least " + format_number(req.stop_min_db, 5)}});
+                         format_number(y.stop_min_db.worst, 5),
+                         "at least " + format_number(req.stop_min_db - req.slack_db, 5) + slack}});
 }
 
 void print_sensitivity(std::ostream& out, const Design& d,

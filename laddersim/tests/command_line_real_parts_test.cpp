@@ -49,6 +49,18 @@ TEST_F(RealParts, YieldIsOneLineAndTheSameSeedRepeatsIt) {
     EXPECT_NE(own.out.find("(the report's)"), std::string::npos);
 }
 
+// The yield's limit column is the limit the trials were judged by: the slack is in it, and
+// --slack moves it. Its interval means something when every trial met.
+TEST_F(RealParts, YieldLimitsCarryTheSlackAndTheIntervalHoldsAtAll) {
+    const test::Run all = with("--tolerance 0% --trials 200");
+    EXPECT_NE(all.out.find("95% interval\n    98.1-100.0%"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("at most 0.0903 with slack 0.01"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("at least 49.99 with slack 0.01"), std::string::npos) << all.out;
+    const test::Run slack = with("--tolerance 1% --trials 200 --slack 1");
+    EXPECT_NE(slack.out.find("at most 1.08 with slack 1"), std::string::npos) << slack.out;
+    EXPECT_NE(slack.out.find("at least 49 with slack 1"), std::string::npos) << slack.out;
+}
+
 TEST_F(RealParts, SensitivityNamesEveryPartOnce) {
     const test::Run r = with("--sensitivity --ripple-max 0.5 --stop-min 45");
     EXPECT_EQ(r.status, 0) << r.out;

@@ -222,6 +222,21 @@ TEST(CommandLine, StatusTellsPassFromNotBuildableFromBadInput) {
     }
 }
 
+// A ladder with a negative part has a response, but it cannot be built: no verdict, rounded
+// ladder, yield or picture may say that it meets the requirement.
+TEST(CommandLine, ALadderThatCannotBeBuiltMeetsNoRequirement) {
+    TempDir dir;
+    const std::string s = dir.write("s.txt", session(CAUERDSN_PROGRAM, "1\n1.5\n4\n40\n600\nq"));
+    const std::string svg = (dir.path / "p.svg").string();
+    const auto r = run(laddersim("--series E24 --tolerance 0% --trials 10 --svg " + quoted(svg) + " " + quoted(s)));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the printed ladder cannot be built and meets NO requirement"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the E24 ladder cannot be built and meets NO requirement"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("meets the requirement"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("yield: 0.0% of 10 trials"), std::string::npos) << r.out;
+    EXPECT_NE(read_file(svg).find("CANNOT BE BUILT: the capacitance at line 59 is negative"), std::string::npos);
+}
+
 TEST(CommandLine, FilesOfARunAreWrittenTogetherAndTheMannersHold) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));

@@ -219,6 +219,24 @@ TEST(CoupledForm, PassBandLiesWhereTheTableSays) {
 
 // ---------------------------------------------------------------- as a user runs it
 
+// The tables of a band-pass say which edge a row is of, and its parts lists carry the
+// digits the figures were judged on: a coupled resonator's capacitor may drift a tenth of a
+// percent, where three digits would already move it a fifth.
+TEST(TransformRun, BandPassRowsAreNamedApartAndPartsKeepTheirDigits) {
+    TempDir dir;
+    const std::string eq = dir.write("eq.txt", session(EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq"));
+    const auto lossy = run(laddersim("--band-pass 10.5M,10.9M --q-inductor 100 '" + eq + "'"));
+    for (const char* row : {"\n  lower 3 dB edge, MHz     10.4736      10.52084",
+                            "\n  upper 3 dB edge, MHz     10.92748     10.8782"})
+        EXPECT_NE(lossy.out.find(row), std::string::npos) << row << "\n" << lossy.out;
+    const std::string svg = (dir.path / "s.svg").string();
+    const auto coupled = run(laddersim("--band-pass 10.6M,10.8M --coupled 1u --schematic '" + svg + "' '" + eq + "'"));
+    EXPECT_NE(coupled.out.find("2  shunt  L 1 µH in parallel with C 185.41 pF, resonant at 11.688 MHz"),
+              std::string::npos) << coupled.out;
+    EXPECT_NE(coupled.out.find("3  series C 3.2982 pF"), std::string::npos) << coupled.out;
+    EXPECT_NE(read_file(svg).find("185.41 pF"), std::string::npos);
+}
+
 TEST(TransformRun, BandPassOfAPipedDesignWithItsPlotAndNetlist) {
     TempDir dir;
     const std::string cir = (dir.path / "bp.cir").string(), svg = (dir.path / "bp.svg").string();
@@ -228,8 +246,8 @@ TEST(TransformRun, BandPassOfAPipedDesignWithItsPlotAndNetlist) {
     for (const char* text :
          {"eqriplp equal-ripple band-pass, 10 parts", "pass band 10.5 to 10.9 MHz, stop bands below 10.3056 and from 11.1056 MHz",
           "FS loss lower, dB", "FS loss upper, dB", "delay at centre, µs", "parts from source to load:",
-          "1  shunt  L 24.3 nH in parallel with C 9.13 nF, resonant at 10.698 MHz",
-          "2  series L 27.3 µH in series with C 8.11 pF, resonant at 10.698 MHz",
+          "1  shunt  L 24.252 nH in parallel with C 9.126 nF, resonant at 10.698 MHz",
+          "2  series L 27.28 µH in series with C 8.113 pF, resonant at 10.698 MHz",
           "element spread: inductance 1937 to 1", "--coupled L",
           "S FS1 10.3056 MHz, P FC1 10.5 MHz, P FC2 10.9 MHz, S FS2 11.1056 MHz"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
