@@ -245,10 +245,15 @@ TEST(ResponsePlot, MaskSitsAtTheEdgesAndTheLimits) {
 
 // ---------------------------------------------------------------- rendered
 
+// The planted texts name the pictures' face, as every picture does: with none, the renderer's
+// default face decides, and a narrow one (a browser's) leaves the two apart. The second starts
+// where three quarters of the first's width in that face end.
 TEST_F(Rendered, TheCheckSeesTextsThatCollide) {
-    const Picture p = render("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"40\" font-family=\"" +
-                                 std::string(picture_font) + "\">\n"
-                             "<text x=\"10\" y=\"20\">pass 1</text>\n<text x=\"40\" y=\"20\">stop 1.2</text>\n</svg>\n",
+    const std::string second_x = std::to_string(10 + 0.75 * text_width("pass 1", 16));
+    const Picture p = render("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"40\" "
+                             "font-family=\"" + std::string(picture_font) + "\" font-size=\"16\">\n"
+                             "<text x=\"10\" y=\"20\">pass 1</text>\n<text x=\"" + second_x +
+                             "\" y=\"20\">stop 1.2</text>\n</svg>\n",
                              "collide");
     ASSERT_EQ(p.texts.size(), 2u);
     EXPECT_TRUE(overlaps(p.texts[0], p.texts[1]));
