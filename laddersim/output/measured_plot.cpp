@@ -22,7 +22,11 @@ Curve measured_curve(const Analysis::MeasuredTrace& m, bool reflection, long dou
 
 void add_measured_curves(Plot& plot, const Analysis::MeasuredTrace& m, bool return_loss) {
     plot.main.curves.push_back(measured_curve(m, false, plot.main.x.lo, plot.main.x.hi));
-    if (return_loss) plot.main.curves.push_back(measured_curve(m, true, plot.main.x.lo, plot.main.x.hi));
+    // The measured return loss beside the computed one, on its panel where there is one.
+    if (return_loss) {
+        Panel& p = plot.below.empty() ? plot.main : plot.below.front();
+        p.curves.push_back(measured_curve(m, true, p.x.lo, p.x.hi));
+    }
     for (Panel& p : plot.details) {
         Curve c = measured_curve(m, false, p.x.lo, p.x.hi);
         c.column.clear();  // the main panel's column holds every frequency

@@ -91,6 +91,30 @@ std::vector<long double> sweep(const View& view, int points) {
     return f;
 }
 
+// The return loss on a panel of its own under the main one, on the same frequencies and band
+// edges: high in the pass band where the ladder matches, near 0 dB in the stop band where it
+// reflects all. Its scale runs down as the loss's does, to the next 10 dB past its pass-band
+// dips, with no mask: the requirement says nothing of it.
+Panel return_loss_panel(const Panel& main, const Analysis& a) {
+    Panel p;
+    p.title = "return loss";
+    p.x = main.x;
+    p.edges = main.edges;
+    Curve rl;
+    rl.label = "return loss";
+    rl.column = "return_loss_dB";
+    rl.style = {"#2a8a3a", "", 1.4};
+    rl.x = main.curves.front().x;
+    rl.text_mark = 'r';
+    rl.marks_off_scale = true;
+    for (long double f : rl.x) rl.y.push_back(a.return_loss_db_at(f));
+    const long double least = a.return_loss_db ? *a.return_loss_db : 20;
+    const long double bottom = std::max(20.0L, std::ceil((least + 10) / 10) * 10);
+    p.y = Axis{"return loss", decibel_unit(), -0.04L * bottom, bottom, false, true};
+    p.curves.push_back(std::move(rl));
+    return p;
+}
+
 }  // namespace
 
 std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
@@ -104,7 +128,11 @@ std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
 }
 
 Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis& a, bool return_loss) {
-    const View view = view_of(d, pv);
+    View view = view_of(d, pv);
+    // The rounded ladder's zeros lie off the printed poles: sampled on the dot, its notches
+    // too reach beyond the scale and say so, rather than stopping short at some 80 dB.
+    if (a.rounding)
+        for (long double f : resonances_hz(a.rounding->ladder)) view.also_hz.push_back(f);
     std::string title = "Design " + std::to_string(number) + ": " + describe(d);
     // A curve of a ladder that cannot be built must not pass for one that meets its mask.
     if (!a.negative.empty())
@@ -120,18 +148,7 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
         for (Panel& p : plot.details)
             if (k < p.curves.size()) p.curves[k].text_mark = 'q';
     }
-    if (return_loss && a.return_loss_db_at) {
-        // On the loss axis, in dB down as the loss is: high in the pass band where the ladder
-        // matches, near 0 dB in the stop band where it reflects all.
-        Curve rl;
-        rl.label = "return loss";
-        rl.column = "return_loss_dB";
-        rl.style = {"#2a8a3a", "", 1.2};
-        rl.x = plot.main.curves.front().x;
-        rl.text_mark = 'r';
-        for (long double f : rl.x) rl.y.push_back(a.return_loss_db_at(f));
-        plot.main.curves.push_back(std::move(rl));
-    }
+    if (return_loss && a.return_loss_db_at) plot.below.push_back(return_loss_panel(plot.main, a));
     if (a.yield && !a.yield->envelope_low_db.empty()) {
         // Behind the mask and the curves.
         const Envelope envelope{envelope_sweep(d, pv), a.yield->envelope_low_db, a.yield->envelope_high_db,

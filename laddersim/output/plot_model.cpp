@@ -42,6 +42,7 @@ std::vector<LegendEntry> legend_of(const Plot& plot) {
         for (const Area& a : p.areas) add(a.label, nullptr, &a);
     };
     panel(plot.main);
+    for (const Panel& p : plot.below) panel(p);
     for (const Panel& p : plot.details) panel(p);
     return entries;
 }

@@ -49,6 +49,9 @@ struct Area {
     // In the text plot: '.' tints every other blank cell (the requirement's mask); another
     // mark fills the blank cells between the bounds (the band of a tolerance run).
     char text_mark = '.';
+    // Drawn as stripes rather than a tint: another area under it (the band of a tolerance run)
+    // keeps its own colour between them instead of mixing with this one into a third.
+    bool hatched = false;
 };
 
 // An area's bounds at x, within its x range.
@@ -78,7 +81,10 @@ struct Panel {
 struct Plot {
     std::string title;
     Panel main;
-    std::vector<Panel> details;  // side by side below the main panel, one per pass band
+    // Full width under the main panel, on the same frequencies: a figure of another scale (the
+    // return loss), which on the loss axis would read as loss against the mask.
+    std::vector<Panel> below;
+    std::vector<Panel> details;  // side by side below those, one per pass band
 };
 
 // Where a value lies along an axis, from 0 at lo to 1 at hi (beyond: less than 0 or more

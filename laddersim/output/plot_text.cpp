@@ -191,6 +191,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
 
 void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
     print_panel(out, plot.main, name, main_rows);
+    for (const Panel& b : plot.below) print_panel(out, b, name + ", " + b.title, detail_rows);
     // Each pass band on its own scale, where the ripple can be seen.
     for (const Panel& d : plot.details) print_panel(out, d, name + ", " + d.title, detail_rows);
 }

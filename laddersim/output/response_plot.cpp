@@ -62,7 +62,9 @@ std::vector<Area> mask(const Requirement& r, long double lo, long double hi, lon
     auto add = [&](const Band& b, long double lower, long double upper) {
         const long double a = std::max(b.lo_hz, lo), z = std::min(b.hi_hz, hi);
         if (a >= z) return;
-        areas.push_back({label, mask_colour, mask_opacity, Side::left, {a, z}, {lower, lower}, {upper, upper}});
+        Area m{label, mask_colour, mask_opacity, Side::left, {a, z}, {lower, lower}, {upper, upper}};
+        m.hatched = true;
+        areas.push_back(std::move(m));
     };
     for (const Band& b : r.pass) add(b, reference + r.ripple_max_db, infinity);
     for (const Band& b : r.stop) add(b, -infinity, reference + r.stop_min_db);
@@ -110,7 +112,11 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
 
     Panel p;
     p.title = std::move(title);
-    const std::vector<long double> f = log_grid(lo, hi, view.points);
+    const bool from_dc = band.lo_hz == 0;
+    std::vector<long double> f = log_grid(lo, hi, view.points);
+    if (from_dc)
+        for (std::size_t k = 0; k < f.size(); ++k)
+            f[k] = k + 1 == f.size() ? hi : lo + (hi - lo) * static_cast<long double>(k) / static_cast<long double>(f.size() - 1);
     long double most = 0, most_printed = 0;  // the greatest loss within the band
     long double least = infinity;
     for (std::size_t k = 0; k < traces.size(); ++k) {
@@ -132,6 +138,10 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
     const long double ripple = std::max({r.ripple_max_db, most_printed - top, 0.001L});
     const long double bottom = std::max(top + 3 * ripple, top + 1.15L * (most - top));
     p.x = frequency_axis(lo, hi);
+    // A pass band from DC on a linear scale: on a log one its ripples, spaced as the cosine
+    // of evenly spaced angles, crowd against the edge; a linear one spreads them out and ticks
+    // the edge itself.
+    if (from_dc) p.x.log = false;
     p.y = loss_axis(least, bottom);
     p.areas = mask(r, lo, hi, reference);
     p.edges = edges(r, lo, hi, false);

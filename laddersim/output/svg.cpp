@@ -1,6 +1,7 @@
 #include "laddersim/output/svg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -181,13 +182,43 @@ void beyond_mark(std::ostream& s, double x, double edge_y, bool down, const std:
       << num(x) << ',' << num(edge_y) << "\"/>\n";
 }
 
+// The fill of an area: its tint, or for a hatched one the stripes of hatch_patterns.
+std::string hatch_id(const Area& a) {
+    std::string id = "hatch-";
+    for (char c : a.colour)
+        if (std::isalnum(static_cast<unsigned char>(c))) id += c;
+    return id;
+}
+std::string area_fill(const Area& a) {
+    if (a.hatched) return "fill=\"url(#" + hatch_id(a) + ")\"";
+    return "fill=\"" + a.colour + "\" fill-opacity=\"" + num(a.opacity) + "\"";
+}
+
+// One pattern of diagonal stripes for each colour of a hatched area, stripes only: whatever
+// lies under them shows between them in its own colour.
+void hatch_patterns(std::ostream& s, const Plot& plot) {
+    std::vector<std::string> done;
+    auto panel = [&](const Panel& p) {
+        for (const Area& a : p.areas) {
+            if (!a.hatched || std::find(done.begin(), done.end(), a.colour) != done.end()) continue;
+            done.push_back(a.colour);
+            s << "<defs><pattern id=\"" << hatch_id(a) << "\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+              << "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"" << a.colour
+              << "\" stroke-width=\"2.5\" stroke-opacity=\"" << num(std::min(1.0, 2.2 * a.opacity)) << "\"/></pattern></defs>\n";
+        }
+    };
+    panel(plot.main);
+    for (const Panel& p : plot.below) panel(p);
+    for (const Panel& p : plot.details) panel(p);
+}
+
 void area_polygon(std::ostream& s, const Area& a, const Axis& x_axis, const Axis& y_axis,
                   const Frame& f) {
     auto fy = [&](long double v) {
         const long double t = axis_fraction(y_axis, v);
         return std::isnan(t) ? 0.0 : static_cast<double>(std::clamp(t, -0.01L, 1.01L));
     };
-    s << "<polygon fill=\"" << a.colour << "\" fill-opacity=\"" << num(a.opacity) << "\" points=\"";
+    s << "<polygon " << area_fill(a) << " points=\"";
     const std::size_t n = std::min({a.x.size(), a.lower.size(), a.upper.size()});
     for (std::size_t k = 0; k < n; ++k)
         s << num(f.x_of(x_axis, a.x[k])) << ',' << num(f.y_at(y_axis, fy(a.lower[k]))) << ' ';
@@ -333,7 +364,7 @@ double draw_legend(std::ostream& s, const Plot& plot, bool marked, double x0, do
         } else {
             const Area& a = *it.entry->area;
             s << "<rect x=\"" << num(x) << "\" y=\"" << num(y - 5) << "\" width=\"" << num(sample)
-              << "\" height=\"10\" fill=\"" << a.colour << "\" fill-opacity=\"" << num(a.opacity) << "\"/>\n";
+              << "\" height=\"10\" " << area_fill(a) << "/>\n";
         }
         text(s, x + sample + 6, y + 4, it.label, legend_size, Anchor::start);
         x += w + between;
@@ -346,14 +377,22 @@ double draw_legend(std::ostream& s, const Plot& plot, bool marked, double x0, do
 std::string svg_of(const Plot& plot) {
     double left = left_room(plot.main, main_height), right = right_room(plot.main, main_height);
     for (const Panel& d : plot.details) left = std::max(left, left_room(d, detail_height));
+    for (const Panel& b : plot.below) left = std::max(left, left_room(b, detail_height));
 
     std::ostringstream body;
+    hatch_patterns(body, plot);
     const double title_font = std::min(title_size, (picture_width - 2 * 10) / std::max(1.0, text_width(plot.title, 1)));
     text(body, 10, 22, plot.title, title_font, Anchor::start);
 
     const Frame main = lay_out(plot.main, left, picture_width - right, 34, main_height);
     bool marked = draw_panel(body, plot.main, main, 0);
     double bottom = main.y1 + tick_length + 40;
+    int id = 1;
+    for (const Panel& b : plot.below) {
+        const Frame f = lay_out(b, left, picture_width - right, bottom + 8, detail_height);
+        marked = draw_panel(body, b, f, id++) || marked;
+        bottom = f.y1 + tick_length + 40;
+    }
 
     if (!plot.details.empty()) {
         const double n = static_cast<double>(plot.details.size());
@@ -370,7 +409,7 @@ std::string svg_of(const Plot& plot) {
                                            [&](const Prefix& p) { return p.factor == main.x_ticks.factor; });
             if (same != prefixes.end()) prefixes = {*same};
             const Frame f = lay_out(detail, x0, x0 + fw, bottom + 8, detail_height);
-            marked = draw_panel(body, detail, f, static_cast<int>(k) + 1) || marked;
+            marked = draw_panel(body, detail, f, id++) || marked;
             lowest = std::max(lowest, f.y1 + tick_length + 40);
         }
         bottom = lowest;

@@ -2,6 +2,7 @@
 // the mask at the band edges, the CSV; and every picture rendered by a real SVG renderer, its
 // text checked for overlap by the renderer's own glyph outlines.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "laddersim/figures/compliance.h"
 #include "laddersim/figures/requirement.h"
 #include "laddersim/figures/yield.h"
 #include "laddersim/ladder/rounding.h"
@@ -378,7 +380,58 @@ TEST_F(Rendered, AMeasuredFilterReadsWithoutCollisions) {
     expect_clear(render(svg, "measured"), "measured");
     std::ostringstream text;
     print_text_plot(text, plot, "design 1");
-    EXPECT_NE(text.str().find("m measured loss, n measured return loss"), std::string::npos) << text.str();
+    // The measured return loss beside the computed one, on the return loss's own panel.
+    EXPECT_NE(text.str().find("* loss, m measured loss,"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("r return loss, n measured return loss"), std::string::npos) << text.str();
+}
+
+// The 30 MHz Chebyshev a user draws with its return loss and a trial run: the pass band spread
+// out on a linear scale with its edge ticked, the return loss on its own panel apart from the
+// loss and its mask, and the mask in stripes, so that the trials' band keeps its colour in it.
+TEST_F(Rendered, TheThirtyMegahertzChebyshevShowsItsRippleAndReturnLossApart) {
+    const Design d = design_of(EQRIPLP_PROGRAM, "30e6\n0.1\ny\n7\n45e6\n50\n1\nq");
+    Asked asked;
+    asked.trials = TrialRun{{0.02L, 0.02L}, {}, 50, 1};
+    asked.envelope_hz = envelope_sweep(d, PlotView{});
+    asked.traces = true;
+    const Plot plot = design_plot(d, 1, PlotView{}, analyse(d, asked), true);
+    for (const Curve& c : plot.main.curves) EXPECT_NE(c.label, "return loss");
+    ASSERT_EQ(plot.below.size(), 1u);
+    ASSERT_EQ(plot.below[0].curves.size(), 1u);
+    EXPECT_EQ(plot.below[0].curves[0].column, "return_loss_dB");
+    EXPECT_TRUE(plot.below[0].areas.empty());
+    EXPECT_NE(csv_of(plot).substr(0, 80).find(",return_loss_dB\n"), std::string::npos);
+
+    ASSERT_EQ(plot.details.size(), 1u);
+    const Axis& x = plot.details[0].x;
+    EXPECT_FALSE(x.log);
+    const Ticks ticks = linear_ticks(x.lo, x.hi, x.unit, TickRoom{600, true, 11});
+    EXPECT_TRUE(std::any_of(ticks.major.begin(), ticks.major.end(),
+                            [](const Tick& t) { return std::fabs(t.value - 30e6L) < 1; }));
+
+    const std::string svg = svg_of(plot);
+    EXPECT_NE(svg.find("<pattern id=\"hatch-"), std::string::npos);
+    EXPECT_EQ(svg.find("fill=\"#e8a040\" fill-opacity"), std::string::npos) << "the mask as a tint";
+    expect_clear(render(svg, "chebyshev-30"), "chebyshev-30");
+}
+
+// A rounded elliptic ladder's zeros lie off the printed poles: each of its notches in view is
+// sampled where it is, and so runs beyond the scale and is marked there.
+TEST(DesignPlot, RoundedNotchesReachBeyondTheScale) {
+    const Design d = design_of(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq");
+    Asked asked;
+    asked.series = Series::e12;
+    asked.traces = true;
+    const Analysis a = analyse(d, asked);
+    const Plot plot = design_plot(d, 1, PlotView{}, a);
+    const Curve& e12 = plot.main.curves.at(2);
+    ASSERT_EQ(e12.label, "loss, E12 parts");
+    for (long double zero : resonances_hz(a.rounding->ladder)) {
+        if (zero < plot.main.x.lo || zero > plot.main.x.hi) continue;
+        const auto at = std::find(e12.x.begin(), e12.x.end(), zero);
+        ASSERT_NE(at, e12.x.end()) << zero;
+        EXPECT_GT(e12.y[static_cast<std::size_t>(at - e12.x.begin())], plot.main.y.hi) << zero;
+    }
 }
 
 }  // namespace
