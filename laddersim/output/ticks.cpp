@@ -129,7 +129,7 @@ Ticks log_ticks(long double lo, long double hi, const Unit& unit, const TickRoom
     const int first = static_cast<int>(std::floor(std::log10(lo))) - 1;
     const int last = static_cast<int>(std::ceil(std::log10(hi))) + 1;
     auto in_range = [&](long double v) { return v >= lo * (1 - 1e-9L) && v <= hi * (1 + 1e-9L); };
-    auto values_of = [&](std::initializer_list<long double> mantissas, int every) {
+    auto values_of = [&](const std::vector<long double>& mantissas, int every) {
         std::vector<long double> v;
         for (int e = first; e <= last; ++e)
             if (e % every == 0)
@@ -144,10 +144,22 @@ Ticks log_ticks(long double lo, long double hi, const Unit& unit, const TickRoom
         // A narrow span: round linear steps read better than a decade's few marks.
         return linear_ticks(lo, hi, unit, room);
     }
+    // Over about a decade 1, 2 and 5 label three or four places, too few to read a value
+    // between: more mantissas, as many as fit.
+    bool fits = false;
+    if (dense.size() < 5)
+        for (const std::vector<long double>& m : {std::vector<long double>{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                  std::vector<long double>{1, 2, 3, 4, 5, 7},
+                                                  std::vector<long double>{1, 1.5L, 2, 3, 5, 7}}) {
+            t = labelled(values_of(m, 1), unit);
+            if ((fits = labels_fit(t, room, position))) break;
+        }
     // Thinned: the decades alone, then every second decade, and so on.
-    t = labelled(dense, unit);
-    for (int every = 1; !labels_fit(t, room, position) && every <= last - first; ++every)
-        t = labelled(values_of({1}, every), unit);
+    if (!fits) {
+        t = labelled(dense, unit);
+        for (int every = 1; !labels_fit(t, room, position) && every <= last - first; ++every)
+            t = labelled(values_of({1}, every), unit);
+    }
     if (decades <= 6)
         for (long double v : values_of({1, 2, 3, 4, 5, 6, 7, 8, 9}, 1))
             if (std::none_of(t.major.begin(), t.major.end(),

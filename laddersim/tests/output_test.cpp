@@ -95,6 +95,8 @@ TEST(Ticks, LogAxisOnOneTwoFiveWithOnePrefix) {
         {100, 5000, {"0.1", "0.2", "0.5", "1", "2", "5"}, "kHz"},
         {2, 500, {"2", "5", "10", "20", "50", "100", "200", "500"}, "Hz"},
         {2e6L, 5e7L, {"2", "5", "10", "20", "50"}, "MHz"},
+        // About a decade (a band-stop from 1 to 2 MHz): 1, 2 and 5 alone would label three places.
+        {0.45e6L, 4.4e6L, {"0.5", "0.6", "0.7", "0.8", "0.9", "1", "2", "3", "4"}, "MHz"},
         // Seven decades do not fit 1-2-5 across 600 pixels: the decades alone.
         {1, 1e7L, {"0.001", "0.01", "0.1", "1", "10", "100", "1000", "10000"}, "kHz"},
     };
