@@ -91,6 +91,24 @@ std::vector<long double> sweep(const View& view, int points) {
     return f;
 }
 
+// The measured 3 dB points, marked as the band edges are wherever a panel shows them: where
+// the pass band ends for one who reads the loss rather than the requirement.
+void mark_half_power_points(Plot& plot, const std::vector<Figure>& figures) {
+    auto add = [](Panel& p, long double f) {
+        if (f < p.x.lo || f > p.x.hi) return;
+        // At an edge itself (a flat response's FC) the edge's mark says it already.
+        for (const EdgeMark& e : p.edges)
+            if (std::fabs(std::log(f / e.x)) < 1e-3L) return;
+        p.edges.push_back({f, "3 dB", true, false, true});
+        std::sort(p.edges.begin(), p.edges.end(), [](const EdgeMark& a, const EdgeMark& b) { return a.x < b.x; });
+    };
+    for (const Figure& f : figures) {
+        if (f.open || f.name.rfind("3 dB", 0) != 0 || !std::isfinite(f.measured) || !(f.measured > 0)) continue;
+        add(plot.main, f.measured);
+        for (Panel& d : plot.details) add(d, f.measured);
+    }
+}
+
 // The return loss on a panel of its own under the main one, on the same frequencies and band
 // edges: high in the pass band where the ladder matches, near 0 dB in the stop band where it
 // reflects all. Its scale runs down as the loss's does, to the next 10 dB past its pass-band
@@ -148,6 +166,7 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
         for (Panel& p : plot.details)
             if (k < p.curves.size()) p.curves[k].text_mark = 'q';
     }
+    mark_half_power_points(plot, a.figures);
     if (return_loss && a.return_loss_db_at) plot.below.push_back(return_loss_panel(plot.main, a));
     if (a.yield && !a.yield->envelope_low_db.empty()) {
         // Behind the mask and the curves.

@@ -67,6 +67,9 @@ struct EdgeMark {
     std::string name;
     bool pass = true;         // an edge of a pass band, or of a stop band
     bool label_left = false;  // on the side of lower frequencies
+    // A measured point ("3 dB"), not an edge of the requirement: drawn as the edges are in
+    // the SVG, left out of the text plot, whose columns are too coarse to part it from FC.
+    bool measured = false;
 };
 
 struct Panel {

@@ -135,6 +135,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     }
     std::string marks(static_cast<std::size_t>(columns), ' ');
     for (const EdgeMark& e : p.edges) {
+        if (e.measured) continue;
         const int c = column_of(e.x);
         if (c < 0 || c >= columns) continue;
         for (int r = 0; r < rows.count; ++r)
@@ -174,6 +175,7 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
 
     std::vector<std::string> key;
     for (const EdgeMark& e : p.edges) {
+        if (e.measured) continue;
         key.push_back(std::string(e.pass ? "P " : "S ") + e.name + ' ' + axis_value(e.x, ticks));
     }
     print_key(out, key);

@@ -294,10 +294,20 @@ TEST_F(Rendered, EveryDesignReadsWithoutCollisions) {
         const long double above = std::max(d.pass_edge_hz, d.stop_edge_hz);
         ASSERT_EQ(plot.main.areas.size(), 2u);
         for (const Area& a : plot.main.areas) EXPECT_TRUE(a.x.back() == below || a.x.front() == above);
-        ASSERT_EQ(plot.main.edges.size(), 2u);
-        EXPECT_EQ(plot.main.edges[0].x, below);
-        EXPECT_EQ(plot.main.edges[1].x, above);
-        EXPECT_EQ(plot.main.edges[0].name, d.map.form() == FilterForm::high_pass ? "FS" : "FC");
+        std::vector<EdgeMark> edges, points;
+        for (const EdgeMark& e : plot.main.edges) (e.measured ? points : edges).push_back(e);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_EQ(edges[0].x, below);
+        EXPECT_EQ(edges[1].x, above);
+        EXPECT_EQ(edges[0].name, d.map.form() == FilterForm::high_pass ? "FS" : "FC");
+        // The measured 3 dB point is marked beside them, in the transition, unless it lies on
+        // FC (a flat response's).
+        EXPECT_EQ(points.size(), std::string(c.name) == "flat-open" ? 0u : 1u);
+        for (const EdgeMark& p : points) {
+            EXPECT_EQ(p.name, "3 dB");
+            EXPECT_GT(p.x, below);
+            EXPECT_LT(p.x, above);
+        }
         const std::string svg = svg_of(plot);
         EXPECT_EQ(svg.find("nan"), std::string::npos);
         EXPECT_EQ(svg.find("inf"), std::string::npos);
