@@ -91,6 +91,28 @@ std::vector<long double> sweep(const View& view, int points) {
     return f;
 }
 
+// The digits of a printed figure: from its first to its last printed one.
+int printed_digits(const Printed& p) {
+    if (!(p.value.step > 0) || !(p.value.v != 0) || !std::isfinite(p.value.v)) return 6;
+    const int digits = static_cast<int>(std::floor(std::log10(std::fabs(p.value.v))) -
+                                        std::floor(std::log10(p.value.step) + 1e-9L)) + 1;
+    return std::clamp(digits, 1, 10);
+}
+
+// The report's limits with the digits it printed them with: a rejection found at FS reads as
+// the report's 36.16925 dB, not as six digits of it. The user's own limits keep six.
+LimitDigits limit_digits(const Design& d, const Requirement& r) {
+    LimitDigits digits;
+    if (r.user_limits) return digits;
+    if (d.ripple_db && d.ripple_db->value.v == r.ripple_max_db) digits.ripple = printed_digits(*d.ripple_db);
+    for (const auto& p : {d.stop_min_db, d.stop_edge_loss_db})
+        if (p && p->value.v == r.stop_min_db) {
+            digits.rejection = printed_digits(*p);
+            break;
+        }
+    return digits;
+}
+
 // The measured 3 dB points, marked as the band edges are wherever a panel shows them: where
 // the pass band ends for one who reads the loss rather than the requirement.
 void mark_half_power_points(Plot& plot, const std::vector<Figure>& figures) {
@@ -156,7 +178,7 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
     if (!a.negative.empty())
         title += " - CANNOT BE BUILT: the " + a.negative.front().what + " at line " +
                  std::to_string(a.negative.front().line) + " is negative";
-    Plot plot = response_plot(title, a.requirement, a.traces, view, a.reference_db);
+    Plot plot = response_plot(title, a.requirement, a.traces, view, a.reference_db, limit_digits(d, a.requirement));
     if (a.dissipation) {
         // The lossy parts' trace, last: its own mark in the text plot, apart from the rounded
         // parts' 'o'. Each trace gives the main panel a loss and a delay curve, each pass-band

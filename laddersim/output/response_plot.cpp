@@ -27,7 +27,6 @@ TraceStyle style_of(std::size_t k) {
     return {{"#5b8fd9", dash, 1.4}, {"#e0806c", dash, 1.2}};
 }
 
-std::string fmt(long double v) { return format_number(v, 6); }
 
 std::vector<long double> log_grid(long double lo, long double hi, int points,
                                   const std::vector<long double>& also = {}) {
@@ -53,11 +52,13 @@ bool inside_stop_band(const Requirement& r, long double f) {
 
 // The shaded mask: above the ripple over each pass band, below the rejection over each stop
 // band, within [lo, hi].
-std::vector<Area> mask(const Requirement& r, long double lo, long double hi, long double reference) {
+std::vector<Area> mask(const Requirement& r, long double lo, long double hi, long double reference,
+                       LimitDigits digits) {
     std::vector<Area> areas;
     std::string label = "outside the requirements (";
-    if (!r.pass.empty()) label += "ripple " + fmt(r.ripple_max_db) + " dB";
-    if (!r.stop.empty()) label += std::string(r.pass.empty() ? "" : ", ") + "rejection " + fmt(r.stop_min_db) + " dB";
+    if (!r.pass.empty()) label += "ripple " + format_number(r.ripple_max_db, digits.ripple) + " dB";
+    if (!r.stop.empty())
+        label += std::string(r.pass.empty() ? "" : ", ") + "rejection " + format_number(r.stop_min_db, digits.rejection) + " dB";
     label += ")";
     auto add = [&](const Band& b, long double lower, long double upper) {
         const long double a = std::max(b.lo_hz, lo), z = std::min(b.hi_hz, hi);
@@ -104,7 +105,7 @@ Axis loss_axis(long double least, long double bottom) {
 }
 
 Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Trace>& traces,
-                   const View& view, std::string title, long double reference) {
+                   const View& view, std::string title, long double reference, LimitDigits digits) {
     long double lo = std::max(view.from_hz, band.lo_hz), hi = std::min(view.to_hz, band.hi_hz);
     const long double margin = std::max(1.02L, std::pow(hi / lo, 0.04L));
     if (band.lo_hz > view.from_hz) lo = std::max(view.from_hz, lo / margin);
@@ -143,7 +144,7 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
     // the edge itself.
     if (from_dc) p.x.log = false;
     p.y = loss_axis(least, bottom);
-    p.areas = mask(r, lo, hi, reference);
+    p.areas = mask(r, lo, hi, reference, digits);
     p.edges = edges(r, lo, hi, false);
     return p;
 }
@@ -151,7 +152,7 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
 }  // namespace
 
 Plot response_plot(const std::string& title, const Requirement& r, const std::vector<Trace>& traces,
-                   const View& view, long double reference_db) {
+                   const View& view, long double reference_db, LimitDigits digits) {
     Plot plot;
     plot.title = title;
     Panel& m = plot.main;
@@ -195,7 +196,7 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
     m.y = loss_axis(least_loss, bottom);
     const long double delay_top = delay_most > 0 ? delay_most * 1.15L : 1e-3L;
     m.y2 = Axis{"group delay", second_unit(), -0.04L * delay_top, delay_top, false, false};
-    m.areas = mask(r, view.from_hz, view.to_hz, reference_db);
+    m.areas = mask(r, view.from_hz, view.to_hz, reference_db, digits);
     m.edges = edges(r, view.from_hz, view.to_hz, true);
 
     for (std::size_t k = 0; k < r.pass.size(); ++k) {
@@ -203,7 +204,7 @@ Plot response_plot(const std::string& title, const Requirement& r, const std::ve
         if (std::max(view.from_hz, b.lo_hz) >= std::min(view.to_hz, b.hi_hz)) continue;
         plot.details.push_back(detail_panel(r, b, traces, view,
                                             r.pass.size() > 1 ? "pass band " + std::to_string(k + 1) : "pass band",
-                                            reference_db));
+                                            reference_db, digits));
     }
     return plot;
 }

@@ -22,9 +22,16 @@ struct View {
     std::vector<long double> also_hz;
 };
 
+// The significant digits the mask's legend gives its limits: as many as the report printed
+// them with, where they are the report's.
+struct LimitDigits {
+    int ripple = 6, rejection = 6;
+};
+
 // The traces in order, the first being the ladder as printed. The requirement's limits count
 // from `reference_db`, the loss the report's figures are referred to.
 Plot response_plot(const std::string& title, const Requirement& requirement,
-                   const std::vector<Trace>& traces, const View& view, long double reference_db = 0);
+                   const std::vector<Trace>& traces, const View& view, long double reference_db = 0,
+                   LimitDigits digits = {});
 
 }  // namespace laddersim

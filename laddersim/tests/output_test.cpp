@@ -423,6 +423,8 @@ TEST_F(Rendered, TheThirtyMegahertzChebyshevShowsItsRippleAndReturnLossApart) {
 
     const std::string svg = svg_of(plot);
     EXPECT_NE(svg.find("<pattern id=\"hatch-"), std::string::npos);
+    // The rejection the report printed at FS, with its digits.
+    EXPECT_NE(svg.find("rejection 36.16925 dB)"), std::string::npos);
     EXPECT_EQ(svg.find("fill=\"#e8a040\" fill-opacity"), std::string::npos) << "the mask as a tint";
     expect_clear(render(svg, "chebyshev-30"), "chebyshev-30");
 }
