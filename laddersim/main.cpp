@@ -112,6 +112,10 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     if (a.trim) print_trimmed_yield(out, d, built, *a.yield, *a.trim);
     if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
     if (a.fit) print_fit(out, d, built, *asked.measured, *real.measured, *a.fit);
+    // The page promises the return loss only between two resistors: an open end says so
+    // rather than leave the trace out without a word.
+    if (real.return_loss && !d.load_r)
+        out << "\n  --return-loss: the load is open, so the ladder has no return loss to draw\n";
     if (o.plot || o.svg || o.csv) {
         // One plot for all three, so that the CSV holds the numbers the pictures show.
         Plot plot = design_plot(d, n, o.view, a, real.return_loss);

@@ -18,12 +18,14 @@ std::string cell(long double v) {
 
 std::string csv_of(const Plot& plot) {
     std::vector<const Curve*> columns;
-    // The main panel's columns, then those of the panels under it, which share its samples.
+    // The main panel's columns, then those of the panels under it, which share its samples, then
+    // what the pictures shade rather than draw.
     for (const Curve& c : plot.main.curves)
         if (!c.column.empty()) columns.push_back(&c);
     for (const Panel& p : plot.below)
         for (const Curve& c : p.curves)
             if (!c.column.empty()) columns.push_back(&c);
+    for (const Curve& c : plot.data_only) columns.push_back(&c);
     std::string out = "frequency_Hz";
     for (const Curve* c : columns) (out += ',') += c->column;
     out += "\n";

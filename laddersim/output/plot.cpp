@@ -196,6 +196,11 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
                                 a.yield->trials};
         plot.main.areas.insert(plot.main.areas.begin(), envelope_area(envelope, plot.main.x.lo, plot.main.x.hi));
         for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(envelope, p.x.lo, p.x.hi));
+        // The same band in numbers, on the trials' own frequencies.
+        Curve least{.column = "trials_least_loss_dB", .x = envelope.f_hz, .y = envelope.low_db};
+        Curve greatest{.column = "trials_greatest_loss_dB", .x = envelope.f_hz, .y = envelope.high_db};
+        plot.data_only.push_back(std::move(least));
+        plot.data_only.push_back(std::move(greatest));
     }
     return plot;
 }

@@ -88,6 +88,9 @@ struct Plot {
     // return loss), which on the loss axis would read as loss against the mask.
     std::vector<Panel> below;
     std::vector<Panel> details;  // side by side below those, one per pass band
+    // Columns of the CSV that the pictures draw as something other than a curve: the trials'
+    // least and greatest loss, which they shade as a band.
+    std::vector<Curve> data_only;
 };
 
 // Where a value lies along an axis, from 0 at lo to 1 at hi (beyond: less than 0 or more

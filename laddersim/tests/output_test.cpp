@@ -351,6 +351,10 @@ TEST_F(Rendered, TheBandOfATrialRunReadsWithoutCollisions) {
         EXPECT_GE(band.upper[k], loss - 0.5L) << band.x[k];
         EXPECT_LE(band.lower[k], band.upper[k]);
     }
+    // The CSV holds the band in numbers, as the page says, on the trials' own frequencies.
+    const std::string csv = csv_of(plot);
+    ASSERT_NE(csv.find("trials_least_loss_dB,trials_greatest_loss_dB\n"), std::string::npos) << csv.substr(0, 200);
+    EXPECT_NE(csv.find("\n" + format_number(band.x[1], 10) + ",,,"), std::string::npos);
     const std::string svg = svg_of(plot);
     EXPECT_NE(svg.find("the loss of 100 trials"), std::string::npos);
     EXPECT_EQ(svg.find("nan"), std::string::npos);
@@ -412,7 +416,9 @@ TEST_F(Rendered, TheThirtyMegahertzChebyshevShowsItsRippleAndReturnLossApart) {
     ASSERT_EQ(plot.below[0].curves.size(), 1u);
     EXPECT_EQ(plot.below[0].curves[0].column, "return_loss_dB");
     EXPECT_TRUE(plot.below[0].areas.empty());
-    EXPECT_NE(csv_of(plot).substr(0, 80).find(",return_loss_dB\n"), std::string::npos);
+    const std::string csv = csv_of(plot);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "frequency_Hz,loss_dB,group_delay_s,return_loss_dB,trials_least_loss_dB,trials_greatest_loss_dB");
 
     ASSERT_EQ(plot.details.size(), 1u);
     const Axis& x = plot.details[0].x;

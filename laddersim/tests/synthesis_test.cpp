@@ -747,6 +747,20 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     }
 }
 
+// The return loss is drawn only between two resistors; an open end says why it is missing.
+TEST(DesignCommandLine, AnOpenLoadSaysItHasNoReturnLossToDraw) {
+    test::TempDir dir;
+    const auto open = laddersim("--response butterworth --order 3 --cutoff 1k --source-ohms 50 --load-ohms open "
+                                "--return-loss --svg o.svg",
+                                dir.path.string());
+    EXPECT_EQ(open.status, 0) << open.out;
+    EXPECT_NE(open.out.find("--return-loss: the load is open, so the ladder has no return loss to draw"),
+              std::string::npos)
+        << open.out;
+    const auto ended = laddersim("--response butterworth --order 3 --cutoff 1k --ohms 50 --return-loss");
+    EXPECT_EQ(ended.out.find("no return loss to draw"), std::string::npos) << ended.out;
+}
+
 TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
     struct Row {
         const char* args;
