@@ -22,6 +22,14 @@ long double frequency(const Bands& b, long double u) {
 
 long double view(const Bands& b, long double f) { return b.map.to_lowpass(f); }
 
+// The loss at the frequencies of us by the engine's batch call: a search's samples, which
+// place its brackets (band_search.h, Samples::batch).
+std::vector<long double> sampled_loss(const Response& r, const Bands& b, const std::vector<long double>& us) {
+    std::vector<long double> hz(us.size());
+    for (std::size_t k = 0; k < us.size(); ++k) hz[k] = frequency(b, us[k]);
+    return r.loss_db(hz);
+}
+
 // How finely a transmission zero is located, relative to the size of its abscissa: by the
 // minimum of |H|^2, smooth there, to the last digits.
 constexpr long double corner = 1e-13L;
@@ -59,10 +67,15 @@ std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, lon
     return Point{x, value_wanted ? gain(x) : 0};
 }
 
-// Each extremum of `near` moved to the ladder at hand, by its value where it lay.
-std::vector<Extremum> moved(const std::vector<Extremum>& near, const auto& f) {
+// Each extremum of `near` moved to the ladder at hand, by its value where it lay, from the
+// batch call: its error (engine/response.h) is a millionth or less of what a half step of the
+// printed digits moves a value, far below the two digits a spread is shown to.
+std::vector<Extremum> moved(const std::vector<Extremum>& near, const Response& r, const Bands& b) {
+    std::vector<long double> us;
+    for (const Extremum& e : near) us.push_back(e.x);
+    const std::vector<long double> loss = sampled_loss(r, b, us);
     std::vector<Extremum> out = near;
-    for (Extremum& e : out) e.value = f(e.x);
+    for (std::size_t k = 0; k < out.size(); ++k) out[k].value = loss[k];
     return out;
 }
 
@@ -87,9 +100,9 @@ PassBand pass_band(const Response& response, const Bands& bands) {
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
-    auto maxima = local_extrema(loss, us, ys, true);
-    auto minima = local_extrema(loss, us, ys, false);
+    ys = sampled_loss(response, bands, us);
+    auto maxima = local_extrema(loss, us, ys, true, Refine::every, Resolution::finest, Samples::batch);
+    auto minima = local_extrema(loss, us, ys, false, Refine::every, Resolution::finest, Samples::batch);
     // The matched load is read where the least loss lies: that place to the last digits, by
     // the vertices of the parabola the loss makes there between its terminations.
     for (Extremum& e : minima) {
@@ -103,14 +116,15 @@ PassBand pass_band(const Response& response, const Bands& bands) {
 
 PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near) {
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    auto maxima = moved(near.maxima, loss);
-    auto minima = moved(near.minima, loss);
+    auto maxima = moved(near.maxima, response, bands);
+    auto minima = moved(near.minima, response, bands);
     // The least loss of the first ladder is followed to where it moved: the matched load is
     // read there, and its place moves that figure to first order. (The minima of a lossless
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
     // last digit is chance, and the same one is followed instead.)
     // Between the terminations the loss near a minimum is a parabola too (of |S11|^2).
     Extremum& least = minima[near.least];
+    least.value = loss(least.x);  // the place the matched load is read at comes from the exact loss
     if (least.lo != least.hi) {
         auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
         if (!p) p = numerics::least_on(loss, least.lo, least.hi);
@@ -246,14 +260,13 @@ StopBand stop_band_minimum(const Response& response, const Bands& bands, std::ve
     std::sort(splits.begin() + 1, splits.end());
     // Past the last finite zero the loss dips once more before it rises to the zero at infinity.
     splits.push_back(splits.back() * 100);
-    StopBand out{infinity, dips_between(loss, splits)};
+    StopBand out{infinity, dips_between(loss, splits, sampled_loss(response, bands, dip_samples(splits)), Samples::batch)};
     for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }
 
 StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near) {
-    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    StopBand out{infinity, moved(near.minima, loss)};
+    StopBand out{infinity, moved(near.minima, response, bands)};
     for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }
