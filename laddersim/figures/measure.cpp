@@ -147,11 +147,17 @@ long double half_power_frequency(const Response& response, const Bands& bands, l
     long double top = std::max(view(bands, bands.stop_edge_hz), 2 * up);
     for (int i = 0; i < 64 && loss(top) <= level; ++i) top *= 2;
     // From the top down to the first sample at or below the level: the outermost crossing.
+    // The samples come from the batch call; one within its error of the level is taken again
+    // from the point call, so that each sample falls on the side the point call puts it.
     const int m = 256;
+    std::vector<long double> us(m + 1);
+    for (int k = 0; k <= m; ++k) us[static_cast<std::size_t>(k)] = top * k / m;
+    const std::vector<long double> sampled = sampled_loss(response, bands, us);
     long double below = 0, above = top;
     for (int k = m; k >= 0; --k) {
         const long double u = top * k / m;
-        if (loss(u) <= level) {
+        const long double s = sampled[static_cast<std::size_t>(k)];
+        if (std::fabs(s - level) <= batch_error_db(s) ? loss(u) <= level : s <= level) {
             below = u;
             above = k == m ? top : top * (k + 1) / m;
             break;
@@ -187,6 +193,13 @@ auto power_gain(const Response& response) {
     return [&response](long double x) { return response.power_ratio(std::exp(x)); };
 }
 
+// The batch loss at the frequencies whose logs are xs.
+std::vector<long double> batch_loss_at_log(const Response& r, const std::vector<long double>& xs) {
+    std::vector<long double> hz(xs.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) hz[k] = std::exp(xs[k]);
+    return r.loss_db(hz);
+}
+
 }  // namespace
 
 
@@ -197,10 +210,11 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
     std::vector<long double> xs(m + 1), ys(m + 1);
     const long double a = std::log(lo_hz), b = std::log(hi_hz);
     const auto gain = power_gain(response);
-    for (int k = 0; k <= m; ++k) {
-        xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
-        ys[static_cast<std::size_t>(k)] = gain(xs[static_cast<std::size_t>(k)]);
-    }
+    for (int k = 0; k <= m; ++k) xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
+    // The samples only place the brackets: the batch loss orders them as |H|^2 does, reversed.
+    // Every value compared below with a refined one is |H|^2 itself.
+    ys = batch_loss_at_log(response, xs);
+    for (long double& y : ys) y = -y;
     // Every local minimum of the samples, refined: by vertices where it is a zero's parabola,
     // by Brent's method otherwise (a notch that is no zero, or the bracket's end). A sample at
     // the bracket's end may be low because the next zero lies beyond it, with this one's zero
@@ -212,18 +226,21 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         const bool right = k + 1 == xs.size() || ys[k] <= ys[k + 1];
         if (!left || !right) continue;
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
+        Extremum e{xs[k], gain(xs[k]), xs[lo], xs[hi]};
         constexpr int finer = 16;
         const long double h = (xs[hi] - xs[lo]) / finer;
-        long double x0 = xs[k], g0 = ys[k];
-        for (int i = 1; i < finer; ++i)
-            if (const long double g = gain(xs[lo] + h * i); g < g0) x0 = xs[lo] + h * i, g0 = g;
+        std::vector<long double> between(finer - 1);
+        for (int i = 1; i < finer; ++i) between[static_cast<std::size_t>(i - 1)] = xs[lo] + h * i;
+        const std::vector<long double> loss = batch_loss_at_log(response, between);
+        long double x0 = xs[k], l0 = -ys[k];
+        for (std::size_t i = 0; i < between.size(); ++i)
+            if (loss[i] > l0) x0 = between[i], l0 = loss[i];
         const long double a0 = std::max(xs[lo], x0 - h), b0 = std::min(xs[hi], x0 + h);
         auto p = zero_by_vertices(gain, x0, a0, b0);
         if (!p) p = numerics::least_on(gain, a0, b0);
         if (p->value < e.value) e.x = p->x, e.value = p->value;
         for (std::size_t j : {lo, hi})
-            if (ys[j] <= e.value) e.x = xs[j], e.value = ys[j];
+            if (const long double g = gain(xs[j]); g <= e.value) e.x = xs[j], e.value = g;
         minima.push_back(e);
     }
     // Two zeros in one bracket (parts moved off their values) are told apart by the one
