@@ -100,9 +100,12 @@ PassBand pass_band(const Response& response, const Bands& bands) {
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    ys = sampled_loss(response, bands, us);
-    auto maxima = local_extrema(loss, us, ys, true, Refine::every, Resolution::finest, Samples::batch);
-    auto minima = local_extrema(loss, us, ys, false, Refine::every, Resolution::finest, Samples::batch);
+    // These samples stay the point call's: between the terminations every minimum lies at
+    // 0 dB, and which of them is least (where the matched load is read) is decided by digits
+    // that the batch call's samples would change.
+    for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
+    auto maxima = local_extrema(loss, us, ys, true);
+    auto minima = local_extrema(loss, us, ys, false);
     // The matched load is read where the least loss lies: that place to the last digits, by
     // the vertices of the parabola the loss makes there between its terminations.
     for (Extremum& e : minima) {
