@@ -14,7 +14,10 @@
 // value is wanted (Refine::contenders), an extremum is left unrefined when the parabola
 // through its three samples lies worse than the best refined one by more than four times the
 // parabola's own correction of its sample, which no resolved extremum does: a parabola
-// through three samples of a resolved extremum errs by less than its correction. Level
+// through three samples of a resolved extremum errs by less than its correction. Samples
+// may come from the engine's batch call (Samples::batch): they then only place the brackets
+// and choose the extrema refined (the margin above widened by their error), and every value
+// returned is still f's own. Level
 // crossings are found by TOMS 748 to 4 ulp. Against dense sweeps the ripple, the stop-band
 // minimum and the 3 dB edge agree to 1e-4 dB (tests/figures_band_search_test.cpp; 6e-6 dB at
 // worst on its designs, the sweeps' own resolution).
@@ -92,8 +95,10 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
     for (std::size_t n : order) {
         Extremum& e = out[n];
         const long double correction = std::fabs(vertex[n] - e.value);
+        // Batch samples move a parabola's vertex by up to their own error, on either side.
+        const long double noise = samples == Samples::batch ? 2 * batch_error_db(vertex[n]) : 0;
         if (refine == Refine::contenders && std::isfinite(vertex[n]) && std::isfinite(best) &&
-            sign * (best - vertex[n]) > 4 * correction)
+            sign * (best - vertex[n]) > 4 * correction + noise)
             continue;
         // Only f's own values compete for the answer.
         if (samples == Samples::batch) e.value = -sign * std::numeric_limits<long double>::infinity();
