@@ -515,6 +515,12 @@ std::vector<double> Response::loss_db(std::span<const double> f_hz) const {
     return out;
 }
 
+std::vector<long double> Response::loss_db(const std::vector<long double>& f_hz) const {
+    const std::vector<double> f(f_hz.begin(), f_hz.end());
+    const std::vector<double> loss = loss_db(f);
+    return {loss.begin(), loss.end()};
+}
+
 long double Response::power_ratio(long double f) const {
     const Chain c = chain<false>(2.0L * pi * f);
     const Complex vs = source_voltage(c);

@@ -26,7 +26,9 @@
 // table does not apply: any large loss is right there, and a blocked path (a pole hit on the
 // dot, DC through a series capacitor) reads infinite, as loss_db(f) has it.
 
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -53,6 +55,8 @@ public:
     // precision, with the error bound stated above: what a sweep or a search's samples take.
     void loss_db(std::span<const double> f_hz, std::span<double> loss_db) const;
     std::vector<double> loss_db(std::span<const double> f_hz) const;
+    // The same for frequencies held in long double (a search's samples), rounded to double.
+    std::vector<long double> loss_db(const std::vector<long double>& f_hz) const;
 
     // Group delay in seconds; f = 0 gives the zero-frequency delay.
     long double group_delay_s(long double f_hz) const;
@@ -126,6 +130,15 @@ private:
     long double dc_reference_ = 1;  // |source voltage| at the open load's reference frequency
     Losses losses_;
 };
+
+// The bound of the table above on the batch loss's error at a loss of loss_db dB: infinite
+// beyond 300 dB, where the table does not apply. A search that takes its samples from the
+// batch call takes a sample again from the single-point call wherever it lies within this of
+// the answer, so that an answer never comes from double precision.
+inline long double batch_error_db(long double loss_db) {
+    if (!(loss_db <= 300)) return std::numeric_limits<long double>::infinity();
+    return 1e-9L + 1e-11L * std::fabs(loss_db);
+}
 
 // Convenience for a single point.
 long double loss_db(const Ladder& ladder, long double f_hz);

@@ -14,7 +14,10 @@
 // value is wanted (Refine::contenders), an extremum is left unrefined when the parabola
 // through its three samples lies worse than the best refined one by more than four times the
 // parabola's own correction of its sample, which no resolved extremum does: a parabola
-// through three samples of a resolved extremum errs by less than its correction. Level
+// through three samples of a resolved extremum errs by less than its correction. Samples
+// may come from the engine's batch call (Samples::batch): they then only place the brackets
+// and choose the extrema refined (the margin above widened by their error), and every value
+// returned is still f's own. Level
 // crossings are found by TOMS 748 to 4 ulp. Against dense sweeps the ripple, the stop-band
 // minimum and the 3 dB edge agree to 1e-4 dB (tests/figures_band_search_test.cpp; 6e-6 dB at
 // worst on its designs, the sweeps' own resolution).
@@ -25,6 +28,7 @@
 #include <limits>
 #include <vector>
 
+#include "laddersim/engine/response.h"
 #include "laddersim/numerics/searches.h"
 
 namespace laddersim {
@@ -46,13 +50,19 @@ enum class Refine { every, contenders };
 enum class Resolution { finest, values };
 inline constexpr int values_bits = 24;
 
+// Where the samples come from: f itself, or the engine's batch call (Response::loss_db over a
+// span), whose double precision errs by batch_error_db. Batch samples only place the brackets;
+// a batch sample within that error of an extremum's refined value is taken again from f, so
+// that every value a search returns is f's own, as if all its samples had come from f.
+enum class Samples { exact, batch };
+
 // Every local extremum of f among its samples ys at xs (rising), the ends counted, refined
 // between the neighbouring samples. A sample that ties keeps its place: at the end of a band
 // it is the exact end.
 template <class F>
 std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, const std::vector<long double>& ys,
                                     bool maximum, Refine refine = Refine::every,
-                                    Resolution resolution = Resolution::finest) {
+                                    Resolution resolution = Resolution::finest, Samples samples = Samples::exact) {
     const long double sign = maximum ? 1.0L : -1.0L;
     std::vector<Extremum> out;
     std::vector<std::size_t> at;      // the sample of each extremum
@@ -85,9 +95,13 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
     for (std::size_t n : order) {
         Extremum& e = out[n];
         const long double correction = std::fabs(vertex[n] - e.value);
+        // Batch samples move a parabola's vertex by up to their own error, on either side.
+        const long double noise = samples == Samples::batch ? 2 * batch_error_db(vertex[n]) : 0;
         if (refine == Refine::contenders && std::isfinite(vertex[n]) && std::isfinite(best) &&
-            sign * (best - vertex[n]) > 4 * correction)
+            sign * (best - vertex[n]) > 4 * correction + noise)
             continue;
+        // Only f's own values compete for the answer.
+        if (samples == Samples::batch) e.value = -sign * std::numeric_limits<long double>::infinity();
         if (e.lo != e.hi) {
             auto g = [&](long double x) { return -sign * f(x); };
             const numerics::Point p = resolution == Resolution::finest ? numerics::least_on(g, e.lo, e.hi)
@@ -96,8 +110,14 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
             if (sign * refined > sign * e.value) e.x = p.x, e.value = refined;
         }
         const std::size_t k = at[n], lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        for (std::size_t j : {lo, k, hi})
-            if (sign * ys[j] >= sign * e.value) e.x = xs[j], e.value = ys[j];
+        for (std::size_t j : {lo, k, hi}) {
+            long double y = ys[j];
+            if (samples == Samples::batch) {
+                if (!(sign * (e.value - y) <= batch_error_db(y))) continue;
+                y = f(xs[j]);
+            }
+            if (sign * y >= sign * e.value) e.x = xs[j], e.value = y;
+        }
         if (!std::isfinite(best) || sign * e.value > sign * best) best = e.value;
     }
     return out;
@@ -115,17 +135,30 @@ inline const Extremum& best_of(const std::vector<Extremum>& es, bool maximum) {
 // piece is sampled evenly in x and its dip refined. Every local minimum found, in order.
 inline constexpr int samples_per_piece = 8;
 
+inline std::vector<long double> dip_samples(const std::vector<long double>& splits) {
+    std::vector<long double> xs;
+    for (std::size_t k = 0; k + 1 < splits.size(); ++k)
+        for (int i = k == 0 ? 0 : 1; i <= samples_per_piece; ++i)
+            xs.push_back(i == samples_per_piece ? splits[k + 1]
+                                                : splits[k] + (splits[k + 1] - splits[k]) * i / samples_per_piece);
+    return xs;
+}
+
+// The same with the samples at dip_samples(splits) taken by the caller: ys from f itself or
+// from the batch call, as `samples` says.
+template <class F>
+std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, const std::vector<long double>& ys,
+                                   Samples samples, Refine refine = Refine::every,
+                                   Resolution resolution = Resolution::finest) {
+    return local_extrema(f, dip_samples(splits), ys, false, refine, resolution, samples);
+}
+
 template <class F>
 std::vector<Extremum> dips_between(F f, const std::vector<long double>& splits, Refine refine = Refine::every,
                                    Resolution resolution = Resolution::finest) {
-    std::vector<long double> xs, ys;
-    for (std::size_t k = 0; k + 1 < splits.size(); ++k)
-        for (int i = k == 0 ? 0 : 1; i <= samples_per_piece; ++i) {
-            const long double x =
-                i == samples_per_piece ? splits[k + 1] : splits[k] + (splits[k + 1] - splits[k]) * i / samples_per_piece;
-            xs.push_back(x);
-            ys.push_back(f(x));
-        }
+    const std::vector<long double> xs = dip_samples(splits);
+    std::vector<long double> ys;
+    for (long double x : xs) ys.push_back(f(x));
     return local_extrema(f, xs, ys, false, refine, resolution);
 }
 

@@ -45,6 +45,13 @@ std::vector<std::size_t> sampled_extrema(const std::vector<long double>& ys, boo
     return local;
 }
 
+// The bounded loss at every frequency of hz by the engine's batch call.
+std::vector<long double> batch_bounded_loss_db(const Response& r, const std::vector<long double>& hz) {
+    std::vector<long double> out = r.loss_db(hz);
+    for (long double& v : out) v = std::min(v, loss_ceiling_db);
+    return out;
+}
+
 struct PassExtremes {
     long double max_db = -infinity, min_db = infinity;
 };
@@ -54,17 +61,22 @@ struct PassExtremes {
 // are taken, and the ends: between a peak and the next dip the loss only falls, so the
 // samples there hold no extremum. Where the climbs do not keep the seeds' order, the
 // response has not the nominal's shape, and every sample is taken.
+// With `batch`, of_f is that response's bounded loss, and the samples come from the batch call.
 template <class F>
 PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>& hz,
-                           const std::vector<PassSeed>& seeds = {}, Extremes* where = nullptr) {
+                           const std::vector<PassSeed>& seeds = {}, Extremes* where = nullptr,
+                           const Response* batch = nullptr, bool peaks = true) {
     auto loss = [&](long double t) { return of_f(pass_frequency(b, t)); };
     const std::size_t m = hz.size() - 1;
     auto t_of = [m](std::size_t k) { return static_cast<long double>(k) / static_cast<long double>(m); };
-    std::vector<long double> ys(m + 1);
+    // With `batch` every sample comes from the batch call at once, cheaper than the few the
+    // climbs below would take one by one.
+    const Samples samples = batch ? Samples::batch : Samples::exact;
+    std::vector<long double> ys = batch ? batch_bounded_loss_db(*batch, hz) : std::vector<long double>(m + 1);
     std::vector<char> taken(m + 1, 0);
     auto at = [&](std::size_t k) {
         if (!taken[k]) {
-            ys[k] = of_f(hz[k]);
+            if (!batch) ys[k] = of_f(hz[k]);
             taken[k] = 1;
         }
         return ys[k];
@@ -90,13 +102,14 @@ PassExtremes band_extremes(F of_f, const Band& b, const std::vector<long double>
         vs.push_back(at(k));
     }
     const Refine refine = where ? Refine::every : Refine::contenders;
-    const std::vector<Extremum> peaks = local_extrema(loss, ts, vs, true, refine, Resolution::values);
-    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false, refine, Resolution::values);
+    const std::vector<Extremum> dips = local_extrema(loss, ts, vs, false, refine, Resolution::values, samples);
+    if (!peaks) return {-infinity, best_of(dips, false).value};
+    const std::vector<Extremum> tops = local_extrema(loss, ts, vs, true, refine, Resolution::values, samples);
     if (where) {
-        for (const Extremum& e : peaks) where->peaks_hz.push_back(pass_frequency(b, e.x));
+        for (const Extremum& e : tops) where->peaks_hz.push_back(pass_frequency(b, e.x));
         for (const Extremum& e : dips) where->dips_hz.push_back(pass_frequency(b, e.x));
     }
-    return {best_of(peaks, true).value, best_of(dips, false).value};
+    return {best_of(tops, true).value, best_of(dips, false).value};
 }
 
 // The least loss over a stop band, between the resonances that split it.
@@ -114,9 +127,11 @@ long double stop_least(const Response& r, Band b, const std::vector<long double>
     for (long double z : inside) splits.push_back(std::log(z));
     splits.push_back(std::log(b.hi_hz));
     // Evenly in log f between the resonances; the band's own edges count as they are.
+    std::vector<long double> hz = dip_samples(splits);
+    for (long double& x : hz) x = std::exp(x);
     const std::vector<Extremum> dips = dips_between([&](long double x) { return bounded_loss_db(r, std::exp(x)); },
-                                                    splits, where ? Refine::every : Refine::contenders,
-                                                    Resolution::values);
+                                                    splits, batch_bounded_loss_db(r, hz), Samples::batch,
+                                                    where ? Refine::every : Refine::contenders, Resolution::values);
     if (where)
         for (const Extremum& e : dips) where->stop_dips_hz.push_back(std::exp(e.x));
     return best_of(dips, false).value;
@@ -276,21 +291,25 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
     if (where) *where = {};
     PassExtremes p;
     for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
+        // A transmission zero inside the pass band (a trial's or a rounding's pole moved
+        // there): the loss has no bound there, and the greatest loss is the ceiling, wherever
+        // a search of samples would have stopped short of it. No peak of the samples can
+        // exceed it, and without `where` none is sought.
+        std::vector<long double> zeros_inside;
+        for (long double z : search.resonances_hz)
+            if (z > req.pass[k].lo_hz && z < req.pass[k].hi_hz && bounded_loss_db(response, z) >= zero_loss_db)
+                zeros_inside.push_back(z);
         const PassExtremes e = band_extremes([&](long double f) { return bounded_loss_db(response, f); },
                                              req.pass[k], search.pass_hz[k],
                                              k < search.pass_seeds.size() ? search.pass_seeds[k]
                                                                           : std::vector<PassSeed>{},
-                                             where);
+                                             where, &response, where || zeros_inside.empty());
         p.max_db = std::max(p.max_db, e.max_db);
         p.min_db = std::min(p.min_db, e.min_db);
-        // A transmission zero inside the pass band (a trial's or a rounding's pole moved
-        // there): the loss has no bound there, and the greatest loss is the ceiling, wherever
-        // a search of samples would have stopped short of it.
-        for (long double z : search.resonances_hz)
-            if (z > req.pass[k].lo_hz && z < req.pass[k].hi_hz && bounded_loss_db(response, z) >= zero_loss_db) {
-                p.max_db = loss_ceiling_db;
-                if (where) where->peaks_hz.push_back(z);
-            }
+        for (long double z : zeros_inside) {
+            p.max_db = loss_ceiling_db;
+            if (where) where->peaks_hz.push_back(z);
+        }
     }
     long double stop = infinity;
     for (const Band& b : req.stop) stop = std::min(stop, stop_least(response, b, search.resonances_hz, where));
@@ -298,11 +317,17 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
 }
 
 Compliance compliance_near(const Response& response, const Requirement& req, const Extremes& near) {
+    // Every place at once, by the batch call.
+    std::vector<long double> hz = near.peaks_hz;
+    hz.insert(hz.end(), near.dips_hz.begin(), near.dips_hz.end());
+    hz.insert(hz.end(), near.stop_dips_hz.begin(), near.stop_dips_hz.end());
+    const std::vector<long double> loss = batch_bounded_loss_db(response, hz);
+    auto at = loss.begin();
     PassExtremes p;
-    for (long double f : near.peaks_hz) p.max_db = std::max(p.max_db, bounded_loss_db(response, f));
-    for (long double f : near.dips_hz) p.min_db = std::min(p.min_db, bounded_loss_db(response, f));
+    for (std::size_t k = 0; k < near.peaks_hz.size(); ++k) p.max_db = std::max(p.max_db, *at++);
+    for (std::size_t k = 0; k < near.dips_hz.size(); ++k) p.min_db = std::min(p.min_db, *at++);
     long double stop = infinity;
-    for (long double f : near.stop_dips_hz) stop = std::min(stop, bounded_loss_db(response, f));
+    for (std::size_t k = 0; k < near.stop_dips_hz.size(); ++k) stop = std::min(stop, *at++);
     return compliance_of(req, p, stop);
 }
 

@@ -66,7 +66,9 @@ Compliance compliance(const Response& response, const Requirement& requirement,
 // there, for its slope is zero; what it misses is of the order of the square of the move.
 // For half a step of the printed digits that is well under 1% of the change (0.2% on a
 // 15-zero ladder whose dips crowd against FS = 1.05 FC; tests/figures_band_search_test.cpp
-// holds it to 1%).
+// holds it to 1%). The loss at those places comes from the batch call: its error (engine/
+// response.h, 1e-10 dB in the pass band, 2.4e-9 dB at 140 dB) is a millionth or less of what a
+// half step moves them, far below the two digits a spread is shown to.
 Compliance compliance_near(const Response& response, const Requirement& requirement,
                            const Extremes& near);
 

@@ -24,6 +24,9 @@ struct View {
     std::vector<std::optional<StopBand>> stop;  // by side
     std::vector<long double> zeros_hz;          // the loss poles' zeros, as `poles` (a full view only)
     bool near = false;  // measured near the exact ladder: every search starts from its result
+    // Near the exact ladder, by pole: how far the zero of the branch that holds it moved, where
+    // its branch has one; a move of a branch's parts moves its zeros and none other's.
+    std::vector<std::optional<long double>> zero_moves_hz;
 };
 
 // The programs compute the attenuation and the 3 dB point from the approximating function,
@@ -82,17 +85,47 @@ struct Pole {
 // The zero of `other` that the branch of `ladder` holding the zero at `zero_hz` has there: the
 // same branch, the same place among its zeros. Empty where no branch's zero lies within a
 // part in 1e6 of it (a notch that is no zero) or the two ladders differ in shape.
-std::optional<long double> zero_of_same_branch(const Ladder& ladder, const Ladder& other, long double zero_hz) {
-    const std::vector<std::vector<long double>> from = branch_zeros_hz(ladder), to = branch_zeros_hz(other);
-    if (from.size() != to.size()) return std::nullopt;
+struct BranchZero {
     std::size_t branch = 0, place = 0;
+};
+
+// Which branch's zero, and which of its zeros, lies at zero_hz: empty where none lies within
+// a part in 1e6 of it (a notch that is no zero).
+std::optional<BranchZero> branch_zero_at(const std::vector<std::vector<long double>>& zeros, long double zero_hz) {
+    BranchZero at;
     long double nearest = std::numeric_limits<long double>::infinity();
-    for (std::size_t b = 0; b < from.size(); ++b)
-        for (std::size_t j = 0; j < from[b].size(); ++j)
-            if (const long double off = std::fabs(std::log(from[b][j] / zero_hz)); off < nearest)
-                nearest = off, branch = b, place = j;
-    if (!(nearest < 1e-6L) || to[branch].size() != from[branch].size()) return std::nullopt;
-    return to[branch][place];
+    for (std::size_t b = 0; b < zeros.size(); ++b)
+        for (std::size_t j = 0; j < zeros[b].size(); ++j)
+            if (const long double off = std::fabs(std::log(zeros[b][j] / zero_hz)); off < nearest)
+                nearest = off, at = {b, j};
+    if (!(nearest < 1e-6L)) return std::nullopt;
+    return at;
+}
+
+// The zero that branch holds in a ladder of the same shape whose branches have the zeros `to`.
+std::optional<long double> same_branch_zero(const std::vector<std::vector<long double>>& from,
+                                            const std::vector<std::vector<long double>>& to, const BranchZero& at) {
+    if (from.size() != to.size() || to[at.branch].size() != from[at.branch].size()) return std::nullopt;
+    return to[at.branch][at.place];
+}
+
+// The one zero of a branch that is a two-part resonator blocking the path (a tank in the
+// conductor, an LC arm across the rails), in closed form; empty for any other branch.
+std::optional<long double> resonance_hz(const Branch& b) {
+    const auto r = resonator_of(b.network);
+    const bool tank = b.placement == Placement::series && b.network.join == Network::Join::parallel;
+    const bool arm = b.placement == Placement::shunt && b.network.join == Network::Join::series;
+    if (!r || !(tank || arm)) return std::nullopt;
+    const long double lc = r->inductor->value.v * r->capacitor->value.v;
+    if (!(lc > 0) || !std::isfinite(lc)) return std::nullopt;
+    return 1 / (2 * pi * std::sqrt(lc));
+}
+
+std::optional<long double> zero_of_same_branch(const Ladder& ladder, const Ladder& other, long double zero_hz) {
+    const std::vector<std::vector<long double>> from = branch_zeros_hz(ladder);
+    const std::optional<BranchZero> at = branch_zero_at(from, zero_hz);
+    if (!at) return std::nullopt;
+    return same_branch_zero(from, branch_zeros_hz(other), *at);
 }
 
 }  // namespace
@@ -164,7 +197,7 @@ Setting setting_of(const Design& d) {
 // of the branch that holds the exact ladder's, for its own may have moved past the bracket or
 // below another's.
 View full_view(const Setting& s, const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
-    View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}};
+    View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, false, {}};
     for (const Bands& b : s.sides) v.pass.push_back(pass_band(r, b));
     for (const Pole& p : s.poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
     if (reshaped && of_exact)
@@ -224,7 +257,9 @@ std::vector<Pending> figures_of(const Setting& s, bool open_load) {
     for (std::size_t n = 0; n < s.poles.size(); ++n) {
         const Pole& p = s.poles[n];
         add(p.name, fu.name, fu.per_hz, p.claim, [lo = p.lo_hz, hi = p.hi_hz, n](const View& v, long double near) {
-            return v.near ? transmission_zero_near(v.response, lo, hi, near) : v.zeros_hz[n];
+            if (!v.near) return v.zeros_hz[n];
+            if (v.zero_moves_hz[n]) return near + *v.zero_moves_hz[n];
+            return transmission_zero_near(v.response, lo, hi, near);
         });
     }
     if (d.map.form() == FilterForm::low_pass) {
@@ -275,9 +310,31 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
     if (d.map.is_coupled()) return spread;
     const bool remade = d.map.transformed() && d.lowpass;
     Ladder moved = remade ? *d.lowpass : d.ladder;
+    // A moved ladder's loss poles from its branches' polynomials (a two-part resonator's in
+    // closed form), as the move of each pole's branch zero: no search of its response.
+    const std::vector<std::vector<long double>> exact_zeros = branch_zeros_hz(d.ladder);
+    std::vector<std::optional<BranchZero>> pole_branches;
+    for (long double z : exact.zeros_hz) pole_branches.push_back(branch_zero_at(exact_zeros, z));
     for_each_half_step(moved, [&] {
-        const Response r(remade ? transformed(moved, d.map.edges()) : moved);
-        View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true};
+        const Ladder ladder = remade ? transformed(moved, d.map.edges()) : moved;
+        const Response r(ladder);
+        View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true, {}};
+        std::optional<std::vector<std::vector<long double>>> zeros;  // every branch's, where one is not a resonator
+        for (const std::optional<BranchZero>& at : pole_branches) {
+            std::optional<long double> move;
+            if (at && ladder.branches.size() == d.ladder.branches.size()) {
+                const auto from = resonance_hz(d.ladder.branches[at->branch]);
+                const auto to = resonance_hz(ladder.branches[at->branch]);
+                if (from && to) {
+                    move = *to - *from;
+                } else {
+                    if (!zeros) zeros = branch_zeros_hz(ladder);
+                    if (const auto z = same_branch_zero(exact_zeros, *zeros, *at))
+                        move = *z - exact_zeros[at->branch][at->place];
+                }
+            }
+            v.zero_moves_hz.push_back(move);
+        }
         for (std::size_t k = 0; k < s.sides.size(); ++k) {
             v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k]));
             if (exact.stop[k]) v.stop[k] = stop_band_near(r, s.sides[k], *exact.stop[k]);

@@ -22,6 +22,14 @@ long double frequency(const Bands& b, long double u) {
 
 long double view(const Bands& b, long double f) { return b.map.to_lowpass(f); }
 
+// The loss at the frequencies of us by the engine's batch call: a search's samples, which
+// place its brackets (band_search.h, Samples::batch).
+std::vector<long double> sampled_loss(const Response& r, const Bands& b, const std::vector<long double>& us) {
+    std::vector<long double> hz(us.size());
+    for (std::size_t k = 0; k < us.size(); ++k) hz[k] = frequency(b, us[k]);
+    return r.loss_db(hz);
+}
+
 // How finely a transmission zero is located, relative to the size of its abscissa: by the
 // minimum of |H|^2, smooth there, to the last digits.
 constexpr long double corner = 1e-13L;
@@ -59,10 +67,15 @@ std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, lon
     return Point{x, value_wanted ? gain(x) : 0};
 }
 
-// Each extremum of `near` moved to the ladder at hand, by its value where it lay.
-std::vector<Extremum> moved(const std::vector<Extremum>& near, const auto& f) {
+// Each extremum of `near` moved to the ladder at hand, by its value where it lay, from the
+// batch call: its error (engine/response.h) is a millionth or less of what a half step of the
+// printed digits moves a value, far below the two digits a spread is shown to.
+std::vector<Extremum> moved(const std::vector<Extremum>& near, const Response& r, const Bands& b) {
+    std::vector<long double> us;
+    for (const Extremum& e : near) us.push_back(e.x);
+    const std::vector<long double> loss = sampled_loss(r, b, us);
     std::vector<Extremum> out = near;
-    for (Extremum& e : out) e.value = f(e.x);
+    for (std::size_t k = 0; k < out.size(); ++k) out[k].value = loss[k];
     return out;
 }
 
@@ -87,6 +100,9 @@ PassBand pass_band(const Response& response, const Bands& bands) {
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
+    // These samples stay the point call's: between the terminations every minimum lies at
+    // 0 dB, and which of them is least (where the matched load is read) is decided by digits
+    // that the batch call's samples would change.
     for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
     auto maxima = local_extrema(loss, us, ys, true);
     auto minima = local_extrema(loss, us, ys, false);
@@ -103,14 +119,15 @@ PassBand pass_band(const Response& response, const Bands& bands) {
 
 PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near) {
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    auto maxima = moved(near.maxima, loss);
-    auto minima = moved(near.minima, loss);
+    auto maxima = moved(near.maxima, response, bands);
+    auto minima = moved(near.minima, response, bands);
     // The least loss of the first ladder is followed to where it moved: the matched load is
     // read there, and its place moves that figure to first order. (The minima of a lossless
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
     // last digit is chance, and the same one is followed instead.)
     // Between the terminations the loss near a minimum is a parabola too (of |S11|^2).
     Extremum& least = minima[near.least];
+    least.value = loss(least.x);  // the place the matched load is read at comes from the exact loss
     if (least.lo != least.hi) {
         auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
         if (!p) p = numerics::least_on(loss, least.lo, least.hi);
@@ -133,11 +150,17 @@ long double half_power_frequency(const Response& response, const Bands& bands, l
     long double top = std::max(view(bands, bands.stop_edge_hz), 2 * up);
     for (int i = 0; i < 64 && loss(top) <= level; ++i) top *= 2;
     // From the top down to the first sample at or below the level: the outermost crossing.
+    // The samples come from the batch call; one within its error of the level is taken again
+    // from the point call, so that each sample falls on the side the point call puts it.
     const int m = 256;
+    std::vector<long double> us(m + 1);
+    for (int k = 0; k <= m; ++k) us[static_cast<std::size_t>(k)] = top * k / m;
+    const std::vector<long double> sampled = sampled_loss(response, bands, us);
     long double below = 0, above = top;
     for (int k = m; k >= 0; --k) {
         const long double u = top * k / m;
-        if (loss(u) <= level) {
+        const long double s = sampled[static_cast<std::size_t>(k)];
+        if (std::fabs(s - level) <= batch_error_db(s) ? loss(u) <= level : s <= level) {
             below = u;
             above = k == m ? top : top * (k + 1) / m;
             break;
@@ -173,6 +196,13 @@ auto power_gain(const Response& response) {
     return [&response](long double x) { return response.power_ratio(std::exp(x)); };
 }
 
+// The batch loss at the frequencies whose logs are xs.
+std::vector<long double> batch_loss_at_log(const Response& r, const std::vector<long double>& xs) {
+    std::vector<long double> hz(xs.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) hz[k] = std::exp(xs[k]);
+    return r.loss_db(hz);
+}
+
 }  // namespace
 
 
@@ -183,10 +213,11 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
     std::vector<long double> xs(m + 1), ys(m + 1);
     const long double a = std::log(lo_hz), b = std::log(hi_hz);
     const auto gain = power_gain(response);
-    for (int k = 0; k <= m; ++k) {
-        xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
-        ys[static_cast<std::size_t>(k)] = gain(xs[static_cast<std::size_t>(k)]);
-    }
+    for (int k = 0; k <= m; ++k) xs[static_cast<std::size_t>(k)] = a + (b - a) * k / m;
+    // The samples only place the brackets: the batch loss orders them as |H|^2 does, reversed.
+    // Every value compared below with a refined one is |H|^2 itself.
+    ys = batch_loss_at_log(response, xs);
+    for (long double& y : ys) y = -y;
     // Every local minimum of the samples, refined: by vertices where it is a zero's parabola,
     // by Brent's method otherwise (a notch that is no zero, or the bracket's end). A sample at
     // the bracket's end may be low because the next zero lies beyond it, with this one's zero
@@ -198,18 +229,21 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         const bool right = k + 1 == xs.size() || ys[k] <= ys[k + 1];
         if (!left || !right) continue;
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        Extremum e{xs[k], ys[k], xs[lo], xs[hi]};
+        Extremum e{xs[k], gain(xs[k]), xs[lo], xs[hi]};
         constexpr int finer = 16;
         const long double h = (xs[hi] - xs[lo]) / finer;
-        long double x0 = xs[k], g0 = ys[k];
-        for (int i = 1; i < finer; ++i)
-            if (const long double g = gain(xs[lo] + h * i); g < g0) x0 = xs[lo] + h * i, g0 = g;
+        std::vector<long double> between(finer - 1);
+        for (int i = 1; i < finer; ++i) between[static_cast<std::size_t>(i - 1)] = xs[lo] + h * i;
+        const std::vector<long double> loss = batch_loss_at_log(response, between);
+        long double x0 = xs[k], l0 = -ys[k];
+        for (std::size_t i = 0; i < between.size(); ++i)
+            if (loss[i] > l0) x0 = between[i], l0 = loss[i];
         const long double a0 = std::max(xs[lo], x0 - h), b0 = std::min(xs[hi], x0 + h);
         auto p = zero_by_vertices(gain, x0, a0, b0);
         if (!p) p = numerics::least_on(gain, a0, b0);
         if (p->value < e.value) e.x = p->x, e.value = p->value;
         for (std::size_t j : {lo, hi})
-            if (ys[j] <= e.value) e.x = xs[j], e.value = ys[j];
+            if (const long double g = gain(xs[j]); g <= e.value) e.x = xs[j], e.value = g;
         minima.push_back(e);
     }
     // Two zeros in one bracket (parts moved off their values) are told apart by the one
@@ -246,14 +280,13 @@ StopBand stop_band_minimum(const Response& response, const Bands& bands, std::ve
     std::sort(splits.begin() + 1, splits.end());
     // Past the last finite zero the loss dips once more before it rises to the zero at infinity.
     splits.push_back(splits.back() * 100);
-    StopBand out{infinity, dips_between(loss, splits)};
+    StopBand out{infinity, dips_between(loss, splits, sampled_loss(response, bands, dip_samples(splits)), Samples::batch)};
     for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }
 
 StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near) {
-    auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    StopBand out{infinity, moved(near.minima, loss)};
+    StopBand out{infinity, moved(near.minima, response, bands)};
     for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }
