@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -51,6 +53,26 @@ constexpr int bad_input = 2;      // and a file that cannot be written
 // A design that ends the run: its message is out, and no file is written.
 struct RunStops {};
 
+// A tolerance run that takes a while says how far it has got, on the terminal's error stream
+// only (a pipe or a file gets the table alone): after half a second, at most five times a
+// second, and the line is cleared when the trials are done.
+std::function<void(std::size_t, std::size_t)> trials_progress() {
+    using clock = std::chrono::steady_clock;
+    return [start = clock::now(), last = clock::time_point{}, shown = false](std::size_t done,
+                                                                              std::size_t total) mutable {
+        const clock::time_point now = clock::now();
+        if (done >= total) {
+            if (shown) std::cerr << "\r\033[K" << std::flush;
+            shown = false;
+            return;
+        }
+        if (now - start < std::chrono::milliseconds(500) || now - last < std::chrono::milliseconds(200)) return;
+        last = now;
+        shown = true;
+        std::cerr << "\rladdersim: " << done << " of " << total << " trials" << std::flush;
+    };
+}
+
 // What the command line asks of the analysis of design n, with the measured filter if any.
 // Throws RunStops when --trim names what the design does not have.
 laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& d, int n,
@@ -64,6 +86,7 @@ laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& 
     if (real.tolerance) {
         asked.trials = TrialRun{*real.tolerance, real.losses, real.trials.value_or(RealPartsOptions::default_trials),
                                 real.seed.value_or(1)};
+        if (::isatty(STDERR_FILENO)) asked.trials->progress = trials_progress();
         // The band of the trials' loss, where the plots draw it.
         if (o.plot || o.svg || o.csv) asked.envelope_hz = envelope_sweep(d, o.view);
         if (real.trim) {

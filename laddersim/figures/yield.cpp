@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <chrono>
 #include <thread>
 
 namespace laddersim {
@@ -78,6 +79,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
                                     {std::vector<long double>(envelope_hz.size(), std::numeric_limits<long double>::infinity()),
                                      std::vector<long double>(envelope_hz.size(), -std::numeric_limits<long double>::infinity())});
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
     auto work = [&](Envelope& envelope) {
         Search search = nominal_search;
         for (;;) {
@@ -99,6 +101,8 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
                 }
                 if (trimmed) trimmed->judge(n, trial, search);
             }
+            done += std::min(count, first + trials_a_turn) - first;
+            if (threads == 1 && run.progress) run.progress(done, count);
         }
     };
     if (threads == 1) {
@@ -106,6 +110,7 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
     } else {
         std::vector<std::exception_ptr> failed(static_cast<std::size_t>(threads));
         std::vector<std::thread> pool;
+        std::atomic<int> ended{0};
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([&, t] {
                 try {
@@ -114,7 +119,16 @@ YieldResult run_trials(const Ladder& nominal, const Requirement& req, const Tria
                     failed[static_cast<std::size_t>(t)] = std::current_exception();
                     next = count;  // the others stop too
                 }
+                ++ended;
             });
+        // The caller's thread only watches: the count it reports is read, never waited on.
+        if (run.progress) {
+            while (ended < threads) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                run.progress(done, count);
+            }
+            run.progress(done, count);
+        }
         for (std::thread& t : pool) t.join();
         for (const std::exception_ptr& e : failed)
             if (e) std::rethrow_exception(e);

@@ -5,6 +5,7 @@
 // of them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TrialRun {
     int trials = 1000;
     std::uint64_t seed = 1;
     int threads = 0;      // 0: one for each processor the process may run on
+    // Told now and then how many trials are done, from the thread that called run_trials, so
+    // that a long run can show that it is moving; empty: nobody is watching.
+    std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
 struct Spread {

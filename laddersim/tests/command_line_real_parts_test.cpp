@@ -179,5 +179,18 @@ TEST(RealPartsOptions, BadValuesAreRefusedByName) {
     }
 }
 
+// A long tolerance run shows on a terminal's error stream how far it has got, and clears the
+// line when done; into a pipe it says nothing. One processor, so that the run lasts long
+// enough to report; `script` gives the run a terminal.
+TEST_F(RealParts, ALongRunShowsItsProgressOnATerminalOnly) {
+    const std::string command = "taskset -c 0 " + laddersim("--tolerance 1% --trials 20000 '" + file_ + "'");
+    const test::Run terminal = run("script -qec \"" + command + " >/dev/null\" /dev/null </dev/null");
+    ASSERT_EQ(terminal.status, 0) << terminal.out;
+    EXPECT_NE(terminal.out.find(" of 20000 trials"), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.substr(terminal.out.size() - 4), "\r\033[K") << terminal.out;
+    const test::Run piped = run(command + " 2>&1 >/dev/null");
+    EXPECT_EQ(piped.out, "");
+}
+
 }  // namespace
 }  // namespace laddersim
