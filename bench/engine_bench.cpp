@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/ladder/transform.h"
-#include "laddersim/session/session.h"
+#include "laddersim/model/transform.h"
+#include "laddersim/reading/session.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "laddersim/ladder/units.h"
-#include "laddersim/output/design_text.h"
+#include "laddersim/model/units.h"
+#include "laddersim/rendering/design_text.h"
 
 namespace laddersim {
 

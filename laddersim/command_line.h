@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "laddersim/figures/requirement.h"
-#include "laddersim/ladder/losses.h"
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/ladder/tolerance.h"
-#include "laddersim/ladder/transform.h"
-#include "laddersim/ladder/trim.h"
-#include "laddersim/output/plot.h"
+#include "laddersim/analysis/requirement.h"
+#include "laddersim/model/losses.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/design/tolerance.h"
+#include "laddersim/model/transform.h"
+#include "laddersim/design/trim.h"
+#include "laddersim/rendering/plot.h"
 #include "laddersim/synthesis/design.h"
 
 namespace laddersim {

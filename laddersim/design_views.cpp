@@ -4,14 +4,14 @@
 
 #include "laddersim/engine/response.h"
 #include "laddersim/engine/transient.h"
-#include "laddersim/figures/step_figures.h"
-#include "laddersim/output/bom.h"
-#include "laddersim/output/design_text.h"
-#include "laddersim/output/netlist.h"
-#include "laddersim/output/plot.h"
-#include "laddersim/output/schematic.h"
-#include "laddersim/output/smith.h"
-#include "laddersim/output/time_response.h"
+#include "laddersim/analysis/step_figures.h"
+#include "laddersim/rendering/bom.h"
+#include "laddersim/rendering/design_text.h"
+#include "laddersim/rendering/netlist.h"
+#include "laddersim/rendering/plot.h"
+#include "laddersim/rendering/schematic.h"
+#include "laddersim/rendering/smith.h"
+#include "laddersim/rendering/time_response.h"
 
 namespace laddersim {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "laddersim/command_line.h"
-#include "laddersim/figures/requirement.h"
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/output/output_file.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/requirement.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/rendering/output_file.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "laddersim/ladder/units.h"
-#include "laddersim/output/design_text.h"
+#include "laddersim/model/units.h"
+#include "laddersim/rendering/design_text.h"
 
 namespace laddersim {
 

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/synthesis/design.h"
 
 namespace laddersim {

@@ -33,8 +33,8 @@
 #include <span>
 #include <vector>
 
-#include "laddersim/ladder/ladder.h"
-#include "laddersim/ladder/losses.h"
+#include "laddersim/model/ladder.h"
+#include "laddersim/model/losses.h"
 
 namespace laddersim {
 

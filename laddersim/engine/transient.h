@@ -23,8 +23,8 @@
 #include <complex>
 #include <vector>
 
-#include "laddersim/ladder/ladder.h"
-#include "laddersim/ladder/losses.h"
+#include "laddersim/model/ladder.h"
+#include "laddersim/model/losses.h"
 
 namespace laddersim {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "laddersim/ladder/ladder.h"
-#include "laddersim/ladder/losses.h"
+#include "laddersim/model/ladder.h"
+#include "laddersim/model/losses.h"
 #include "laddersim/measured/touchstone_reader.h"
 
 namespace laddersim {

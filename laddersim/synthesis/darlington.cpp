@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "laddersim/ladder/units.h"
+#include "laddersim/model/units.h"
 #include "laddersim/synthesis/multiprecision.h"
 
 namespace laddersim::synthesis {

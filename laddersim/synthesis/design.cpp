@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "laddersim/ladder/units.h"
+#include "laddersim/model/units.h"
 
 namespace laddersim::synthesis {
 

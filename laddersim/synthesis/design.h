@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "laddersim/ladder/ladder.h"
-#include "laddersim/ladder/transform.h"
+#include "laddersim/model/ladder.h"
+#include "laddersim/model/transform.h"
 #include "laddersim/synthesis/approximation.h"
 #include "laddersim/synthesis/darlington.h"
 

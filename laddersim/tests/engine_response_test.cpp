@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/ladder/transform.h"
-#include "laddersim/session/session.h"
+#include "laddersim/model/transform.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/figures/compliance.h"
-#include "laddersim/figures/figures.h"
-#include "laddersim/figures/requirement.h"
-#include "laddersim/figures/sensitivity.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/ladder/tolerance.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/compliance.h"
+#include "laddersim/analysis/figures.h"
+#include "laddersim/analysis/requirement.h"
+#include "laddersim/analysis/sensitivity.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/design/tolerance.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/figures/dissipation.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/dissipation.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

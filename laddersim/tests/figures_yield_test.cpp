@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/figures/sensitivity.h"
-#include "laddersim/figures/yield.h"
+#include "laddersim/analysis/sensitivity.h"
+#include "laddersim/analysis/yield.h"
 #include "laddersim/tests/run.h"
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim::test {

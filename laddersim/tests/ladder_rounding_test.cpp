@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/session/session.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/ladder/tolerance.h"
+#include "laddersim/design/tolerance.h"
 
 namespace laddersim {
 namespace {

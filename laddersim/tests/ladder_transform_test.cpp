@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/ladder/transform.h"
+#include "laddersim/model/transform.h"
 
 namespace laddersim {
 namespace {

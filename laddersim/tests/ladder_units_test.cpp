@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/ladder/units.h"
-#include "laddersim/output/ticks.h"
+#include "laddersim/model/units.h"
+#include "laddersim/rendering/ticks.h"
 
 namespace laddersim {
 namespace {

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/figures/analysis.h"
+#include "laddersim/analysis/analysis.h"
 #include "laddersim/measured/fit.h"
 #include "laddersim/measured/referred.h"
 #include "laddersim/engine/response.h"
 #include "laddersim/measured/touchstone_reader.h"
-#include "laddersim/output/design_text.h"
-#include "laddersim/output/netlist.h"
-#include "laddersim/session/session.h"
+#include "laddersim/rendering/design_text.h"
+#include "laddersim/rendering/netlist.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

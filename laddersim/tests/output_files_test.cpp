@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/output/output_file.h"
+#include "laddersim/rendering/output_file.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/output/response_plot.h"
-#include "laddersim/output/touchstone.h"
+#include "laddersim/rendering/response_plot.h"
+#include "laddersim/rendering/touchstone.h"
 #include "laddersim/tests/run.h"
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 namespace {

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/figures/figures.h"
+#include "laddersim/analysis/figures.h"
 #include "laddersim/tests/run.h"
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 namespace {

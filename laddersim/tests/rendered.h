@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/output/text_layout.h"
+#include "laddersim/rendering/text_layout.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim::test {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/tests/run.h"
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/session/session.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 namespace {

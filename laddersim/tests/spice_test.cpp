@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/output/netlist.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/rendering/netlist.h"
 #include "laddersim/tests/run.h"
-#include "laddersim/ladder/rounding.h"
-#include "laddersim/session/session.h"
+#include "laddersim/design/rounding.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/session/session.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/synthesis/design.h"
 #include "laddersim/tests/run.h"
 

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/engine/response.h"
-#include "laddersim/figures/figures.h"
-#include "laddersim/figures/requirement.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/figures.h"
+#include "laddersim/analysis/requirement.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -10,11 +10,11 @@
 
 #include "laddersim/engine/response.h"
 #include "laddersim/engine/transient.h"
-#include "laddersim/figures/step_figures.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/output/netlist.h"
-#include "laddersim/output/plot.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/step_figures.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/rendering/netlist.h"
+#include "laddersim/rendering/plot.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/forms.h"
 #include "laddersim/tests/run.h"
 

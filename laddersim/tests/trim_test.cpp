@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "laddersim/command_line.h"
-#include "laddersim/figures/transformed_design.h"
-#include "laddersim/figures/yield.h"
-#include "laddersim/session/session.h"
+#include "laddersim/analysis/transformed_design.h"
+#include "laddersim/analysis/yield.h"
+#include "laddersim/reading/session.h"
 #include "laddersim/tests/run.h"
 
 namespace laddersim {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "laddersim/engine/response.h"
-#include "laddersim/ladder/ladder.h"
+#include "laddersim/model/ladder.h"
 
 namespace man_limits {
 

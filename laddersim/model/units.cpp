@@ -1,0 +1,114 @@
+#include "laddersim/model/units.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace laddersim {
+
+namespace {
+
+constexpr SiPrefix prefixes[] = {{"f", -15, 1e-15L}, {"p", -12, 1e-12L}, {"n", -9, 1e-9L},
+                                 {"\u00b5", -6, 1e-6L}, {"m", -3, 1e-3L}, {"", 0, 1},
+                                 {"k", 3, 1e3L},      {"M", 6, 1e6L},    {"G", 9, 1e9L},
+                                 {"T", 12, 1e12L}};
+
+}  // namespace
+
+std::span<const SiPrefix> si_prefixes() { return prefixes; }
+
+const SiPrefix* si_prefix(int exponent) {
+    for (const SiPrefix& p : prefixes)
+        if (p.exponent == exponent) return &p;
+    return nullptr;
+}
+
+const SiPrefix& prefix_for(long double v, int significant, int lowest, int highest) {
+    if (v == 0 || !std::isfinite(v)) return *si_prefix(0);
+    // The decimal exponent of the value as it rounds to the digits shown.
+    char rounded[64];
+    std::snprintf(rounded, sizeof rounded, "%.*Le", std::max(significant, 1) - 1, std::fabs(v));
+    const int exponent = std::atoi(std::strchr(rounded, 'e') + 1);
+    const int group = exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3);
+    return *si_prefix(std::clamp(3 * group, lowest, highest));
+}
+
+std::string format_number(long double v, int significant) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Lg", significant, v);
+    return buf;
+}
+
+std::string signed_number(long double v, int significant) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
+    return buf;
+}
+
+std::string fixed_number(long double v, int decimals) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
+    return buf;
+}
+
+std::string percent_change(long double relative, int decimals) {
+    // Built by appending: GCC 12 warns falsely on inserting into a std::string's front.
+    const std::string digits = fixed_number(100 * std::fabs(relative), decimals);
+    const bool nothing = digits.find_first_not_of("0.") == std::string::npos;
+    std::string text(relative < 0 && !nothing ? "-" : "+");
+    return text.append(digits).append("%");
+}
+
+std::string engineering(long double v, std::string_view unit, int significant) {
+    std::string text;
+    if (v == 0 || !std::isfinite(v)) return text.append("0 ").append(unit);
+    const SiPrefix& p = prefix_for(v, significant);
+    return text.append(format_number(v / p.factor, significant)).append(" ").append(p.symbol).append(unit);
+}
+
+bool whole_number_text(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<long double> plain_number(std::string_view text) {
+    // Digits and one point, then an optional exponent with its own optional sign.
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    if (mantissa.empty() || mantissa == "." || mantissa.find_first_not_of("0123456789.") != std::string_view::npos ||
+        std::count(mantissa.begin(), mantissa.end(), '.') > 1)
+        return std::nullopt;
+    if (e != std::string_view::npos) {
+        std::string_view exponent = text.substr(e + 1);
+        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.remove_prefix(1);
+        if (!whole_number_text(exponent)) return std::nullopt;
+    }
+    long double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long double> prefixed_value(std::string_view text, std::string_view unit) {
+    if (!unit.empty() && text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit)
+        text.remove_suffix(unit.size());
+    long double factor = 1;
+    auto strip = [&](std::string_view symbol, long double f) {
+        if (factor != 1 || symbol.empty() || text.size() <= symbol.size() ||
+            text.substr(text.size() - symbol.size()) != symbol)
+            return;
+        factor = f;
+        text.remove_suffix(symbol.size());
+    };
+    for (const SiPrefix& p : prefixes) strip(p.symbol, p.factor);
+    strip("u", 1e-6L);
+    const std::optional<long double> number = plain_number(text);
+    if (!number) return std::nullopt;
+    const long double v = *number * factor;
+    if (!std::isfinite(v) || !(v > 0) || !std::isnormal(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace laddersim

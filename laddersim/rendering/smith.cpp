@@ -1,0 +1,162 @@
+#include "laddersim/rendering/smith.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "laddersim/model/units.h"
+#include "laddersim/rendering/svg_document.h"
+
+namespace laddersim {
+
+namespace {
+
+constexpr double title_size = 13, label_size = 11, legend_size = 12;
+constexpr double margin = 16, radius = 220;
+constexpr double grid_values[] = {0.2, 0.5, 1, 2, 5};
+
+struct Chart {
+    double cx, cy;
+    double x(double gr) const { return cx + radius * gr; }
+    double y(double gi) const { return cy - radius * gi; }
+    std::string point(std::complex<double> g) const { return svg_number(x(g.real())) + ',' + svg_number(y(g.imag())); }
+};
+
+std::complex<double> gamma_of(std::complex<double> z) { return (z - 1.0) / (z + 1.0); }
+
+std::string tick_text(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+std::string smith_svg(const std::string& title, const Response& response, std::vector<long double> f_hz,
+                      const std::vector<Band>& pass) {
+    // The band edges within the sweep join its samples, so that the bold part ends on them.
+    std::vector<long double> edges;
+    if (!f_hz.empty())
+        for (const Band& b : pass)
+            for (long double e : {b.lo_hz, b.hi_hz})
+                if (e > f_hz.front() && e < f_hz.back()) edges.push_back(e);
+    f_hz.insert(f_hz.end(), edges.begin(), edges.end());
+    std::sort(f_hz.begin(), f_hz.end());
+    f_hz.erase(std::unique(f_hz.begin(), f_hz.end()), f_hz.end());
+    auto in_pass = [&](long double f) {
+        return std::any_of(pass.begin(), pass.end(), [&](const Band& b) { return f >= b.lo_hz && f <= b.hi_hz; });
+    };
+
+    const double outside = 2 * label_size + 6;  // room for the reactance labels
+    const Chart c{margin + outside + radius, margin + title_size + 10 + outside + radius};
+    std::ostringstream g, t;
+    svg_text(t, margin, margin + title_size, title, title_size, Anchor::start);
+
+    // The grid: the rim, the real axis, circles of constant resistance, arcs of constant
+    // reactance from the rim to the open-circuit point.
+    g << "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"0.8\">\n"
+      << "<circle cx=\"" << svg_number(c.cx) << "\" cy=\"" << svg_number(c.cy) << "\" r=\"" << svg_number(radius) << "\"/>\n"
+      << "<path d=\"M" << svg_number(c.x(-1)) << ' ' << svg_number(c.cy) << " L" << svg_number(c.x(1)) << ' '
+      << svg_number(c.cy) << "\"/>\n";
+    for (double r : grid_values)
+        g << "<circle cx=\"" << svg_number(c.x(r / (1 + r))) << "\" cy=\"" << svg_number(c.cy) << "\" r=\""
+          << svg_number(radius / (1 + r)) << "\"/>\n";
+    for (double x : grid_values)
+        for (double sign : {1.0, -1.0}) {
+            g << "<polyline points=\"";
+            for (int k = 0; k <= 200; ++k) {
+                const double r = std::tan(1.5707 * k / 200.0) * 0.2;  // 0 to far beyond the chart
+                g << (k ? " " : "") << c.point(gamma_of({r, sign * x}));
+            }
+            g << "\"/>\n";
+        }
+    g << "</g>\n";
+
+    // Resistance labels above the real axis, left of each circle's crossing; reactance labels
+    // outside the rim.
+    for (double r : grid_values)
+        svg_text(t, c.x(gamma_of({r, 0}).real()) - 3, c.cy - 4, tick_text(r), label_size, Anchor::end);
+    svg_text(t, c.x(-1) + 3, c.cy - 4, "0", label_size, Anchor::start);
+    for (double x : grid_values)
+        for (double sign : {1.0, -1.0}) {
+            const std::complex<double> at = gamma_of({0, sign * x});
+            const double angle = std::arg(at);
+            const double px = c.x(std::cos(angle)) + std::cos(angle) * 6;
+            const double py = c.y(std::sin(angle)) - std::sin(angle) * 6;
+            const Anchor a = std::cos(angle) > 0.2 ? Anchor::start : std::cos(angle) < -0.2 ? Anchor::end : Anchor::middle;
+            const double baseline = std::sin(angle) > 0 ? py : py + label_size * 0.8;
+            svg_text(t, px, baseline, (sign > 0 ? "+j" : "-j") + tick_text(x), label_size, a);
+        }
+
+    // The trace, then the pass band bold over it, then its edges marked. Where S11 moves fast
+    // between two of the sweep's frequencies (on a skirt, past a notch) the interval is halved
+    // on a log scale until each step moves it by less than 1% of the chart's radius.
+    auto s11_at = [&](long double f) {
+        const Complex s = response.s11(f);
+        return std::complex<double>(static_cast<double>(s.real()), static_cast<double>(s.imag()));
+    };
+    std::vector<long double> fine;
+    std::vector<std::complex<double>> s11;
+    for (std::size_t k = 0; k < f_hz.size(); ++k) {
+        if (k == 0) {
+            fine.push_back(f_hz[0]);
+            s11.push_back(s11_at(f_hz[0]));
+            continue;
+        }
+        // Depth first, on a stack of intervals still to draw.
+        std::vector<std::pair<long double, std::complex<double>>> ahead{{f_hz[k], s11_at(f_hz[k])}};
+        while (!ahead.empty()) {
+            const auto [f, s] = ahead.back();
+            const long double mid = std::sqrt(fine.back() * f);
+            if (std::abs(s - s11.back()) > 0.01 && f / fine.back() > 1 + 1e-9L && ahead.size() < 40) {
+                ahead.emplace_back(mid, s11_at(mid));
+                continue;
+            }
+            fine.push_back(f);
+            s11.push_back(s);
+            ahead.pop_back();
+        }
+    }
+    f_hz = fine;
+    g << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" points=\"";
+    for (std::size_t k = 0; k < s11.size(); ++k) g << (k ? " " : "") << c.point(s11[k]);
+    g << "\"/>\n";
+    for (std::size_t k = 0; k < s11.size();) {
+        if (!in_pass(f_hz[k])) {
+            ++k;
+            continue;
+        }
+        g << "<polyline fill=\"none\" stroke=\"#d04000\" stroke-width=\"3\" points=\"";
+        for (bool first = true; k < s11.size() && in_pass(f_hz[k]); ++k, first = false)
+            g << (first ? "" : " ") << c.point(s11[k]);
+        g << "\"/>\n";
+    }
+    for (long double e : edges) {
+        const std::size_t k = static_cast<std::size_t>(std::find(f_hz.begin(), f_hz.end(), e) - f_hz.begin());
+        g << "<circle cx=\"" << svg_number(c.x(s11[k].real())) << "\" cy=\"" << svg_number(c.y(s11[k].imag()))
+          << "\" r=\"4\" fill=\"white\" stroke=\"#d04000\" stroke-width=\"1.5\"/>\n";
+    }
+
+    // The legend: a swatch and a line each.
+    double y = c.cy + radius + outside + 8;
+    double width = std::max(2 * c.cx, 2 * margin + text_width(title, title_size));
+    auto entry = [&](const char* colour, double line_width, const std::string& text) {
+        g << "<path d=\"M" << svg_number(margin) << ' ' << svg_number(y - 4) << " L" << svg_number(margin + 24) << ' '
+          << svg_number(y - 4) << "\" stroke=\"" << colour << "\" stroke-width=\"" << svg_number(line_width) << "\"/>\n";
+        svg_text(t, margin + 30, y, text, legend_size, Anchor::start);
+        width = std::max(width, margin + 30 + text_width(text, legend_size) + margin);
+        y += legend_size + 6;
+    };
+    if (!f_hz.empty())
+        entry("#1f5fbf", 1.5, "S11 from " + engineering(f_hz.front(), "Hz", frequency_digits) + " to " +
+                                  engineering(f_hz.back(), "Hz", frequency_digits) + ", referred to the source resistance");
+    for (const Band& b : pass) {
+        const auto ringed = std::count_if(edges.begin(), edges.end(), [&](long double e) { return e == b.lo_hz || e == b.hi_hz; });
+        const std::string to = std::isinf(b.hi_hz) ? std::string("upwards") : "to " + engineering(b.hi_hz, "Hz", frequency_digits);
+        entry("#d04000", 3, "pass band " + (b.lo_hz > 0 ? "from " + engineering(b.lo_hz, "Hz", frequency_digits) + ' ' : std::string("")) +
+                                to + (ringed == 2 ? ", its edges ringed" : ringed == 1 ? ", its edge ringed" : ""));
+    }
+    return svg_document(width, y + margin, title, g.str() + t.str());
+}
+
+}  // namespace laddersim

@@ -1,0 +1,19 @@
+#pragma once
+// A Smith chart of S11: the reflection at the ladder's input over the plot's frequencies, on
+// the usual grid of constant resistance and reactance, with the pass band drawn bold.
+
+#include <string>
+#include <vector>
+
+#include "laddersim/engine/response.h"
+#include "laddersim/analysis/requirement.h"
+
+namespace laddersim {
+
+// S11 referred to the source resistance at each frequency (ascending), with the parts of the
+// trace inside the pass bands, their edges added as samples, drawn bold and their edges
+// marked; the legend below names the sweep and the bands.
+std::string smith_svg(const std::string& title, const Response& response, std::vector<long double> f_hz,
+                      const std::vector<Band>& pass);
+
+}  // namespace laddersim
