@@ -83,7 +83,7 @@ struct Model {
     std::size_t residuals() const { return omega.size() * 4; }
 
     // The loss rate of a part at w for a 1/Q of u: r = w u for a constant Q, 2 pi F u for a Q
-    // given at F (see ladder/losses.h).
+    // given at F (see model/losses.h).
     static double rate_scale(const Quality& q, double w) {
         return q.at_hz > 0 ? 2 * static_cast<double>(pi * q.at_hz) : w;
     }
