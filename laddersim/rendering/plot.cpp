@@ -197,10 +197,14 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
         plot.main.areas.insert(plot.main.areas.begin(), envelope_area(envelope, plot.main.x.lo, plot.main.x.hi));
         for (Panel& p : plot.details) p.areas.insert(p.areas.begin(), envelope_area(envelope, p.x.lo, p.x.hi));
         // The same band in numbers, on the trials' own frequencies.
-        Curve least{.column = "trials_least_loss_dB", .x = envelope.f_hz, .y = envelope.low_db};
-        Curve greatest{.column = "trials_greatest_loss_dB", .x = envelope.f_hz, .y = envelope.high_db};
-        plot.data_only.push_back(std::move(least));
-        plot.data_only.push_back(std::move(greatest));
+        for (const auto& [column, y] : {std::pair{"trials_least_loss_dB", &envelope.low_db},
+                                        std::pair{"trials_greatest_loss_dB", &envelope.high_db}}) {
+            Curve c;
+            c.column = column;
+            c.x = envelope.f_hz;
+            c.y = *y;
+            plot.data_only.push_back(std::move(c));
+        }
     }
     return plot;
 }
