@@ -47,75 +47,99 @@ void print_key(std::ostream& out, const std::vector<std::string>& items) {
     if (!line.empty()) out << line << "\n";
 }
 
-void print_panel(std::ostream& out, const Panel& p, const std::string& name, int most_rows) {
-    std::vector<const Curve*> losses;
-    for (const Curve& c : p.curves)
-        if (c.side == Side::left) losses.push_back(&c);
-    long double least = 0;
-    for (const Curve* c : losses)
-        for (long double v : c->y)
-            if (std::isfinite(v)) least = std::min(least, v);
-    const Rows rows = rows_for(least, p.y.hi, most_rows);
-    // The loss labels, right-aligned before the frame; the plot takes the rest of the width.
-    std::vector<std::string> row_labels(static_cast<std::size_t>(rows.count));
+// A panel's plot as rows of characters: the loss scale's row labels before the frame, and a
+// grid of `columns` cells a row, with one row more for what lies beyond the scale.
+struct TextGrid {
+    const Panel& panel;
+    Rows rows;
+    std::vector<std::string> row_labels;
     std::size_t widest = 5;
-    for (int r = 0; r < rows.count; ++r) {
-        const long double v = rows.top + r * rows.row_db;
-        const long double steps = v / rows.label_db;
-        if (std::fabs(steps - std::round(steps)) < 1e-6L) {
-            row_labels[static_cast<std::size_t>(r)] = tick_label(v);
-            widest = std::max(widest, row_labels[static_cast<std::size_t>(r)].size());
-        }
-    }
-    const std::size_t label_columns = widest + 2;  // a blank and the frame
-    const int columns = width - static_cast<int>(label_columns);
+    std::size_t label_columns = 0;  // the labels, a blank and the frame
+    int columns = 0;
+    std::vector<std::string> cells;
 
-    auto column_of = [&](long double f) {
-        return static_cast<int>(std::floor(axis_fraction(p.x, f) * columns * (1 - 1e-12L)));
-    };
+    TextGrid(const Panel& p, const std::vector<const Curve*>& losses, int most_rows) : panel(p) {
+        long double least = 0;
+        for (const Curve* c : losses)
+            for (long double v : c->y)
+                if (std::isfinite(v)) least = std::min(least, v);
+        rows = rows_for(least, p.y.hi, most_rows);
+        // The loss labels, right-aligned before the frame; the plot takes the rest of the width.
+        row_labels.resize(static_cast<std::size_t>(rows.count));
+        for (int r = 0; r < rows.count; ++r) {
+            const long double v = rows.top + r * rows.row_db;
+            const long double steps = v / rows.label_db;
+            if (std::fabs(steps - std::round(steps)) < 1e-6L) {
+                row_labels[static_cast<std::size_t>(r)] = tick_label(v);
+                widest = std::max(widest, row_labels[static_cast<std::size_t>(r)].size());
+            }
+        }
+        label_columns = widest + 2;
+        columns = width - static_cast<int>(label_columns);
+        cells.assign(static_cast<std::size_t>(rows.count + 1), std::string(static_cast<std::size_t>(columns), ' '));
+    }
+    int column_of(long double f) const {
+        return static_cast<int>(std::floor(axis_fraction(panel.x, f) * columns * (1 - 1e-12L)));
+    }
     // Row `count` holds what lies beyond the scale.
-    auto row_of = [&](long double db) {
+    int row_of(long double db) const {
         if (std::isnan(db) || db >= rows.top + rows.count * rows.row_db) return rows.count;
         return std::clamp(static_cast<int>(std::floor((db - rows.top) / rows.row_db)), 0, rows.count - 1);
-    };
-    std::vector<std::string> grid(static_cast<std::size_t>(rows.count + 1),
-                                  std::string(static_cast<std::size_t>(columns), ' '));
-    auto cell = [&](int r, int c) -> char& {
-        return grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-    };
+    }
+    char& cell(int r, int c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    std::string labelled(const std::string& label) const {
+        return std::string(widest - label.size(), ' ') + label + " |";
+    }
+};
 
-    // The printed ladder last, over the others.
+char curve_mark(const Curve& c, std::size_t k) { return c.text_mark ? c.text_mark : k == 0 ? '*' : 'o'; }
+
+// The loss curves, the printed ladder last, over the others; true when it runs beyond the
+// scale somewhere.
+bool draw_curves(TextGrid& g, const std::vector<const Curve*>& losses) {
     bool beyond = false;
+    const int rows = g.rows.count, columns = g.columns;
     for (std::size_t k = losses.size(); k-- > 0;) {
         const Curve& c = *losses[k];
-        const char mark = c.text_mark ? c.text_mark : k == 0 ? '*' : 'o';
-        std::vector<int> top(static_cast<std::size_t>(columns), rows.count + 1), bottom(static_cast<std::size_t>(columns), -1);
+        const char mark = curve_mark(c, k);
+        std::vector<int> top(static_cast<std::size_t>(columns), rows + 1), bottom(static_cast<std::size_t>(columns), -1);
         for (std::size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
-            const int col = std::clamp(column_of(c.x[i]), 0, columns - 1);
-            const int r = row_of(c.y[i]);
+            const int col = std::clamp(g.column_of(c.x[i]), 0, columns - 1);
+            const int r = g.row_of(c.y[i]);
             top[static_cast<std::size_t>(col)] = std::min(top[static_cast<std::size_t>(col)], r);
             bottom[static_cast<std::size_t>(col)] = std::max(bottom[static_cast<std::size_t>(col)], r);
         }
         for (int col = 0; col < columns; ++col) {
             const int t = top[static_cast<std::size_t>(col)], b = bottom[static_cast<std::size_t>(col)];
             if (b < 0) continue;
-            for (int r = t; r <= std::min(b, rows.count - 1); ++r) cell(r, col) = mark;
-            if (b == rows.count && k == 0) {
-                cell(rows.count, col) = 'v';
+            for (int r = t; r <= std::min(b, rows - 1); ++r) g.cell(r, col) = mark;
+            if (b == rows && k == 0) {
+                g.cell(rows, col) = 'v';
                 beyond = true;
             }
         }
     }
-    // The mask in the cells the curves leave blank, a dot in every other one so that it reads
-    // as a tint behind the curves: a cell is outside the requirements when its middle is.
+    return beyond;
+}
+
+// The mask in the cells the curves leave blank, a dot in every other one so that it reads as
+// a tint behind the curves: a cell is outside the requirements when its middle is. Other
+// areas (a trial band) in their own mark. Returns whether the mask shows, and the areas of
+// their own mark that do, for the key.
+struct Shaded {
     bool masked = false;
-    std::vector<const Area*> bands;  // areas of their own mark, for the key
+    std::vector<const Area*> bands;
+};
+Shaded draw_areas(TextGrid& g) {
+    Shaded shown;
+    const Panel& p = g.panel;
+    const Rows& rows = g.rows;
     for (const Area& a : p.areas) {
         if (a.x.size() < 2 || a.lower.size() < 2 || a.upper.size() < 2) continue;
         const bool tint = a.text_mark == '.';
         bool drawn = false;
-        for (int col = 0; col < columns; ++col) {
-            const long double f = p.x.lo * std::pow(p.x.hi / p.x.lo, (col + 0.5L) / columns);
+        for (int col = 0; col < g.columns; ++col) {
+            const long double f = p.x.lo * std::pow(p.x.hi / p.x.lo, (col + 0.5L) / g.columns);
             if (f < a.x.front() || f > a.x.back()) continue;
             const Bounds b = bounds_at(a, f);
             for (int r = 0; r < rows.count; ++r) {
@@ -124,55 +148,58 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
                 const bool inside = tint ? db > b.lower && db < b.upper
                                          : rows.top + (r + 1) * rows.row_db > b.lower &&
                                                rows.top + r * rows.row_db < b.upper;
-                if ((!tint || (r + col) % 2 == 0) && inside && cell(r, col) == ' ') {
-                    cell(r, col) = a.text_mark;
+                if ((!tint || (r + col) % 2 == 0) && inside && g.cell(r, col) == ' ') {
+                    g.cell(r, col) = a.text_mark;
                     drawn = true;
                 }
             }
         }
-        if (drawn && tint) masked = true;
-        if (drawn && !tint) bands.push_back(&a);
+        if (drawn && tint) shown.masked = true;
+        if (drawn && !tint) shown.bands.push_back(&a);
     }
-    std::string marks(static_cast<std::size_t>(columns), ' ');
-    for (const EdgeMark& e : p.edges) {
+    return shown;
+}
+
+// The band edges as ':' columns through the blank cells; returns the line of their marks
+// under the axis, P for a pass-band edge and S for a stop-band edge.
+std::string draw_edges(TextGrid& g) {
+    std::string marks(static_cast<std::size_t>(g.columns), ' ');
+    for (const EdgeMark& e : g.panel.edges) {
         if (e.measured) continue;
-        const int c = column_of(e.x);
-        if (c < 0 || c >= columns) continue;
-        for (int r = 0; r < rows.count; ++r)
-            if (cell(r, c) == ' ' || cell(r, c) == '.') cell(r, c) = ':';
+        const int c = g.column_of(e.x);
+        if (c < 0 || c >= g.columns) continue;
+        for (int r = 0; r < g.rows.count; ++r)
+            if (g.cell(r, c) == ' ' || g.cell(r, c) == '.') g.cell(r, c) = ':';
         marks[static_cast<std::size_t>(c)] = e.pass ? 'P' : 'S';
     }
+    return marks;
+}
 
-    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{static_cast<double>(columns), true, 1, true});
-    out << "\n" << name << ": loss in dB against frequency in " << ticks.unit << " (log axis)\n\n";
-    auto labelled = [&](const std::string& label) {
-        return std::string(widest - label.size(), ' ') + label + " |";
-    };
-    for (int r = 0; r < rows.count; ++r)
-        out << labelled(row_labels[static_cast<std::size_t>(r)]) << grid[static_cast<std::size_t>(r)] << "\n";
-    std::string off = grid[static_cast<std::size_t>(rows.count)];
-    std::replace(off.begin(), off.end(), 'o', ' ');
-    out << labelled("off") << off << "\n";
-
-    // The labels centred under their ticks, kept within 79 columns and a blank apart.
-    std::string axis(static_cast<std::size_t>(columns), '-'), labels(width, ' ');
+// The frequency axis: its ticks, the edge marks under it, and the labels centred under their
+// ticks, kept within 79 columns and a blank apart.
+void print_axis(std::ostream& out, const TextGrid& g, const Ticks& ticks, const std::string& marks) {
+    std::string axis(static_cast<std::size_t>(g.columns), '-'), labels(width, ' ');
     std::size_t free_from = 0;
     for (const Tick& t : ticks.major) {
         // The tick at the top of the view stands in the last column.
-        const int c = std::min(column_of(t.value * (1 + 1e-9L)), columns - 1);
+        const int c = std::min(g.column_of(t.value * (1 + 1e-9L)), g.columns - 1);
         if (c < 0) continue;
         axis[static_cast<std::size_t>(c)] = '+';
-        const std::size_t at = std::min(label_columns + static_cast<std::size_t>(c) - t.label.size() / 2,
+        const std::size_t at = std::min(g.label_columns + static_cast<std::size_t>(c) - t.label.size() / 2,
                                         labels.size() - t.label.size());
         if (at < free_from) continue;
         labels.replace(at, t.label.size(), t.label);
         free_from = at + t.label.size() + 1;
     }
-    out << std::string(label_columns - 1, ' ') << '+' << axis << "\n";
-    out << std::string(label_columns, ' ') << marks << "\n";
+    out << std::string(g.label_columns - 1, ' ') << '+' << axis << "\n";
+    out << std::string(g.label_columns, ' ') << marks << "\n";
     while (!labels.empty() && labels.back() == ' ') labels.pop_back();
     out << labels << "\n\n";
+}
 
+// The keys under the plot: the band edges with their frequencies, then the marks.
+void print_keys(std::ostream& out, const Panel& p, const Ticks& ticks, const std::vector<const Curve*>& losses,
+                const Shaded& shaded, bool beyond) {
     std::vector<std::string> key;
     for (const EdgeMark& e : p.edges) {
         if (e.measured) continue;
@@ -181,12 +208,31 @@ void print_panel(std::ostream& out, const Panel& p, const std::string& name, int
     print_key(out, key);
     key.clear();
     for (std::size_t k = 0; k < losses.size(); ++k)
-        key.push_back(std::string(1, losses[k]->text_mark ? losses[k]->text_mark : k == 0 ? '*' : 'o') + ' ' +
-                      losses[k]->label);
-    for (const Area* a : bands) key.push_back(std::string(1, a->text_mark) + ' ' + a->label);
-    if (masked) key.push_back(". outside the requirements");
+        key.push_back(std::string(1, curve_mark(*losses[k], k)) + ' ' + losses[k]->label);
+    for (const Area* a : shaded.bands) key.push_back(std::string(1, a->text_mark) + ' ' + a->label);
+    if (shaded.masked) key.push_back(". outside the requirements");
     if (beyond) key.push_back("v beyond the scale");
     print_key(out, key);
+}
+
+void print_panel(std::ostream& out, const Panel& p, const std::string& name, int most_rows) {
+    std::vector<const Curve*> losses;
+    for (const Curve& c : p.curves)
+        if (c.side == Side::left) losses.push_back(&c);
+    TextGrid g(p, losses, most_rows);
+    const bool beyond = draw_curves(g, losses);
+    const Shaded shaded = draw_areas(g);
+    const std::string marks = draw_edges(g);
+
+    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{static_cast<double>(g.columns), true, 1, true});
+    out << "\n" << name << ": loss in dB against frequency in " << ticks.unit << " (log axis)\n\n";
+    for (int r = 0; r < g.rows.count; ++r)
+        out << g.labelled(g.row_labels[static_cast<std::size_t>(r)]) << g.cells[static_cast<std::size_t>(r)] << "\n";
+    std::string off = g.cells[static_cast<std::size_t>(g.rows.count)];
+    std::replace(off.begin(), off.end(), 'o', ' ');
+    out << g.labelled("off") << off << "\n";
+    print_axis(out, g, ticks, marks);
+    print_keys(out, p, ticks, losses, shaded, beyond);
 }
 
 }  // namespace
