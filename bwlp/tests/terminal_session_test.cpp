@@ -24,7 +24,7 @@ TEST(TerminalSession, ClearsOnceAndTakesTheContinueKeysSilently) {
     ASSERT_TRUE(s.wait_for(fc_prompt));
     s.send(replies({"1000", "n", "40", "2000", "50", "2"}, key::enter));
     ASSERT_TRUE(s.wait_for("EXIT PROGRAM PRESS <Q> "));
-    s.send("x" + typed(key::escape) + "[A" + typed(key::enter));
+    s.send(std::string("x") + typed(key::escape) + "[A" + typed(key::enter));
     s.send(replies({"1000", "y", "1", "2000", "50", "1"}, key::enter));
     ASSERT_TRUE(s.wait_for("R=  50.000E+00(OHMS)\r\n\r\nTO CONTINUE"));
     s.send(typed(key::quit));

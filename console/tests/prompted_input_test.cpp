@@ -72,7 +72,7 @@ TEST(Asking, PipedRepliesAreEditedAndEchoedAsTyped) {
     EXPECT_EQ(console::run_in_process(ask_with_printed_prompt,
                                       "99" + typed(key::ctrl_u) + "3" + esc + "[A" + typed(1) + lf),
               "EDGE= ? 3\n 3 \n");
-    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, "1" + typed(key::tab) + "2" + lf),
+    EXPECT_EQ(console::run_in_process(ask_with_printed_prompt, std::string("1") + typed(key::tab) + "2" + lf),
               "EDGE= ? 1       2\n 12 \n");
     // The reply keeps at most 255 characters; the echo wraps at column 80 like all output.
     const std::string long_reply = std::string(300, '1');

@@ -32,7 +32,7 @@ TEST(Terminal, LineEditorEchoesEditsAsTyped) {
     ASSERT_TRUE(s.wait_for("19\b \b"));
     s.send("2" + enter);
     ASSERT_TRUE(s.wait_for("VALUE= 12 "));
-    s.send("a" + typed(key::tab) + "b" + enter);
+    s.send(std::string("a") + typed(key::tab) + "b" + enter);
     ASSERT_TRUE(s.wait_for("TEXT=[a       b]"));
     EXPECT_NE(s.output().find("TEXT ? a       b\r\n"), std::string::npos);
     // The screen is cleared at start only because stdout is a terminal.

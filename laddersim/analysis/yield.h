@@ -23,7 +23,7 @@ struct TrialRun {
     int threads = 0;      // 0: one for each processor the process may run on
     // Told now and then how many trials are done, from the thread that called run_trials, so
     // that a long run can show that it is moving; empty: nobody is watching.
-    std::function<void(std::size_t done, std::size_t total)> progress;
+    std::function<void(std::size_t done, std::size_t total)> progress = nullptr;
 };
 
 struct Spread {

@@ -226,8 +226,8 @@ TEST(Yield, IntervalMeansSomethingAtNoneAndAll) {
         y.met = c.met;
         y.trials = c.trials;
         const YieldResult::Interval in = y.interval_percent();
-        EXPECT_NEAR(in.lo_percent, c.lo, 1e-4L) << c.met << " of " << c.trials;
-        EXPECT_NEAR(in.hi_percent, c.hi, 1e-4L) << c.met << " of " << c.trials;
+        EXPECT_NEAR(static_cast<double>(in.lo_percent), static_cast<double>(c.lo), 1e-4) << c.met << " of " << c.trials;
+        EXPECT_NEAR(static_cast<double>(in.hi_percent), static_cast<double>(c.hi), 1e-4) << c.met << " of " << c.trials;
     }
 }
 
