@@ -228,15 +228,8 @@ void area_polygon(std::ostream& s, const Area& a, const Axis& x_axis, const Axis
     s << "\"/>\n";
 }
 
-// True when it drew a mark beyond the scale.
-bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
-    const double w = f.x1 - f.x0, h = f.y1 - f.y0;
-    bool marked = false;
-    if (!p.title.empty()) text(s, f.x0, f.y0 - 4 - f.edge_rows * edge_row_height - 6, p.title, axis_title_size, Anchor::start, " font-weight=\"bold\"");
-    s << "<clipPath id=\"frame" << id << "\"><rect x=\"" << num(f.x0) << "\" y=\"" << num(f.y0)
-      << "\" width=\"" << num(w) << "\" height=\"" << num(h) << "\"/></clipPath>\n";
-
-    // Grid: minor decades lightest, then the labelled values.
+// The grid: minor decades lightest, then the labelled values.
+void draw_grid(std::ostream& s, const Panel& p, const Frame& f) {
     s << "<g stroke-width=\"1\" fill=\"none\">\n";
     auto vline = [&](double x, const char* colour) {
         s << "<line x1=\"" << num(x) << "\" y1=\"" << num(f.y0) << "\" x2=\"" << num(x) << "\" y2=\""
@@ -250,12 +243,10 @@ bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
           << "\" y2=\"" << num(y) << "\" stroke=\"#d0d0d0\"/>\n";
     }
     s << "</g>\n";
+}
 
-    s << "<g clip-path=\"url(#frame" << id << ")\">\n";
-    for (const Area& a : p.areas) area_polygon(s, a, p.x, a.side == Side::right && p.y2 ? *p.y2 : p.y, f);
-    s << "</g>\n";
-
-    // Band edges: a line across the frame and up to its label.
+// Band edges: a line across the frame and up to its label.
+void draw_edges(std::ostream& s, const Panel& p, const Frame& f) {
     for (std::size_t k = 0; k < p.edges.size(); ++k) {
         const double x = f.x_of(p.x, p.edges[k].x);
         if (x < f.x0 - 0.01 || x > f.x1 + 0.01) continue;
@@ -266,7 +257,12 @@ bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
           << "\" stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"4 3\"/>\n";
         text(s, l.text_x, baseline, edge_label(p.edges[k], f.x_ticks), label_size, l.anchor);
     }
+}
 
+// The curves, the first drawn last, over the others; true when one drew a mark beyond the
+// scale.
+bool draw_curves(std::ostream& s, const Panel& p, const Frame& f) {
+    bool marked = false;
     for (auto it = p.curves.rbegin(); it != p.curves.rend(); ++it) {
         const Curve& c = *it;
         const Axis& y_axis = c.side == Side::right && p.y2 ? *p.y2 : p.y;
@@ -282,10 +278,12 @@ bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
                 marked = true;
             }
     }
-    s << "<rect x=\"" << num(f.x0) << "\" y=\"" << num(f.y0) << "\" width=\"" << num(w)
-      << "\" height=\"" << num(h) << "\" fill=\"none\" stroke=\"black\"/>\n";
+    return marked;
+}
 
-    // Ticks and their labels.
+// The ticks of every axis, their labels, and the axis titles, each y axis in the colour of
+// its first curve.
+void draw_axes(std::ostream& s, const Panel& p, const Frame& f) {
     s << "<g stroke=\"black\">\n";
     for (const Tick& t : f.x_ticks.major) {
         const double x = f.x_of(p.x, t.value);
@@ -332,6 +330,24 @@ bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
             }
         y_labels(*p.y2, f.y2_ticks, true, right_colour.c_str());
     }
+}
+
+// One panel in its frame, from the back: title, grid, shaded areas, band edges, curves, the
+// frame, the axes. True when it drew a mark beyond the scale.
+bool draw_panel(std::ostream& s, const Panel& p, const Frame& f, int id) {
+    const double w = f.x1 - f.x0, h = f.y1 - f.y0;
+    if (!p.title.empty()) text(s, f.x0, f.y0 - 4 - f.edge_rows * edge_row_height - 6, p.title, axis_title_size, Anchor::start, " font-weight=\"bold\"");
+    s << "<clipPath id=\"frame" << id << "\"><rect x=\"" << num(f.x0) << "\" y=\"" << num(f.y0)
+      << "\" width=\"" << num(w) << "\" height=\"" << num(h) << "\"/></clipPath>\n";
+    draw_grid(s, p, f);
+    s << "<g clip-path=\"url(#frame" << id << ")\">\n";
+    for (const Area& a : p.areas) area_polygon(s, a, p.x, a.side == Side::right && p.y2 ? *p.y2 : p.y, f);
+    s << "</g>\n";
+    draw_edges(s, p, f);
+    const bool marked = draw_curves(s, p, f);
+    s << "<rect x=\"" << num(f.x0) << "\" y=\"" << num(f.y0) << "\" width=\"" << num(w)
+      << "\" height=\"" << num(h) << "\" fill=\"none\" stroke=\"black\"/>\n";
+    draw_axes(s, p, f);
     return marked;
 }
 
