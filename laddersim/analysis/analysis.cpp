@@ -63,6 +63,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
     a.negative = negative_parts(d);
     if (asked.series) a.rounding = round_to_series(d.ladder, *asked.series);
     a.figures = measure_figures(d, a.rounding ? &a.rounding->ladder : nullptr);
+    if (a.rounding) a.moved_poles = moved_loss_poles(d.ladder, a.figures);
     const auto exact = std::make_shared<const Response>(d.ladder);
     a.reference_db = peak_reference(*exact, bands_of(d));
 

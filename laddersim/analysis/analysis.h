@@ -55,6 +55,7 @@ struct Analysis {
     Compliance printed;                       // the printed ladder against it
     std::optional<long double> return_loss_db;  // its least pass-band return loss, doubly terminated
     std::optional<Compliance> rounded;        // the rounded ladder against it
+    std::vector<MovedLossPole> moved_poles;   // with a series: each loss pole's section, moved
 
     // Of the ladder one builds with: the rounded one with a series, else the printed one.
     std::optional<DissipationFigures> dissipation;  // with losses

@@ -395,4 +395,22 @@ bool all_agree(const std::vector<Figure>& figures) {
                         [](const Figure& f) { return f.verdict == Verdict::differs; });
 }
 
+std::vector<MovedLossPole> moved_loss_poles(const Ladder& printed, const std::vector<Figure>& figures) {
+    const std::vector<std::vector<long double>> zeros = branch_zeros_hz(printed);
+    std::vector<MovedLossPole> out;
+    for (const Figure& f : figures) {
+        if (!f.rounded || f.unit.find("Hz") == std::string::npos || !(f.measured > 0)) continue;
+        for (std::size_t b = 0; b < zeros.size(); ++b)
+            if (std::any_of(zeros[b].begin(), zeros[b].end(),
+                            [&](long double z) { return std::fabs(std::log(z / f.measured)) < 1e-6L; })) {
+                out.push_back({b, f.measured, *f.rounded});
+                break;
+            }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const MovedLossPole& x, const MovedLossPole& y) {
+        return x.branch != y.branch ? x.branch < y.branch : x.exact_hz < y.exact_hz;
+    });
+    return out;
+}
+
 }  // namespace laddersim

@@ -40,6 +40,19 @@ std::size_t side_count(const Design& design);
 // with an open load.
 long double peak_reference(const Response& response, const Bands& bands);
 
+// A loss pole of the report before and after the rounding, named by the section that carries it.
+struct MovedLossPole {
+    std::size_t branch;
+    long double exact_hz, rounded_hz;
+};
+
+// The figure table's loss poles, each given to the branch of the printed ladder that has a zero
+// where the table measured it (the table's rounded value is that same branch's zero in the
+// rounded ladder); source end first, each branch's rising. A band-stop's branches tuned to its
+// centre block there too, but that is the image of the low-pass's zero at infinity, which no
+// report counts among its poles.
+std::vector<MovedLossPole> moved_loss_poles(const Ladder& printed, const std::vector<Figure>& figures);
+
 bool all_agree(const std::vector<Figure>& figures);
 
 }  // namespace laddersim

@@ -48,35 +48,6 @@ std::string quality_text(const Quality& q, const FrequencyUnit& u) {
     return s;
 }
 
-// A loss pole of the report before and after the rounding, named by the section that carries it.
-struct MovedLossPole {
-    std::size_t branch;
-    long double exact_hz, rounded_hz;
-};
-
-// The figure table's loss poles, each given to the branch of the printed ladder that has a zero
-// where the table measured it (the table's rounded value is that same branch's zero in the
-// rounded ladder); source end first, each branch's rising. A band-stop's branches tuned to its
-// centre block there too, but that is the image of the low-pass's zero at infinity, which no
-// report counts among its poles.
-std::vector<MovedLossPole> moved_loss_poles(const Design& d, const Analysis& a) {
-    const std::vector<std::vector<long double>> zeros = branch_zeros_hz(d.ladder);
-    std::vector<MovedLossPole> out;
-    for (const Figure& f : a.figures) {
-        if (!f.rounded || f.unit.find("Hz") == std::string::npos || !(f.measured > 0)) continue;
-        for (std::size_t b = 0; b < zeros.size(); ++b)
-            if (std::any_of(zeros[b].begin(), zeros[b].end(),
-                            [&](long double z) { return std::fabs(std::log(z / f.measured)) < 1e-6L; })) {
-                out.push_back({b, f.measured, *f.rounded});
-                break;
-            }
-    }
-    std::stable_sort(out.begin(), out.end(), [](const MovedLossPole& x, const MovedLossPole& y) {
-        return x.branch != y.branch ? x.branch < y.branch : x.exact_hz < y.exact_hz;
-    });
-    return out;
-}
-
 }  // namespace
 
 std::string losses_text(const Losses& l, const FrequencyUnit& u) {
@@ -119,7 +90,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
                         signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
     }
     print_rows(out, rows);
-    const std::vector<MovedLossPole> poles = moved_loss_poles(d, a);
+    const std::vector<MovedLossPole>& poles = a.moved_poles;
     // A resonator tuned to a loss pole is that pole's row; the others (a band form's, tuned to
     // its centre) show how far their tuning moved.
     std::vector<const MovedResonance*> tunings;
