@@ -16,15 +16,11 @@ constexpr long double infinity = std::numeric_limits<long double>::infinity();
 
 std::string number(long double v) { return format_number(v, 6); }
 
-std::string frequency(long double hz, const FrequencyUnit& u) {
-    return format_number(hz * u.per_hz, frequency_digits) + ' ' + u.name;
-}
-
 // "to 1 kHz", "from 1.5 kHz", "from 1 kHz to 2 kHz".
 std::string band_text(const Band& b, const FrequencyUnit& unit) {
-    if (b.lo_hz <= 0) return "to " + frequency(b.hi_hz, unit);
-    if (std::isinf(b.hi_hz)) return "from " + frequency(b.lo_hz, unit);
-    return "from " + frequency(b.lo_hz, unit) + " to " + frequency(b.hi_hz, unit);
+    if (b.lo_hz <= 0) return "to " + unit.text(b.hi_hz);
+    if (std::isinf(b.hi_hz)) return "from " + unit.text(b.lo_hz);
+    return "from " + unit.text(b.lo_hz) + " to " + unit.text(b.hi_hz);
 }
 
 std::string bands_text(const std::vector<Band>& bands, const FrequencyUnit& unit) {

@@ -44,6 +44,10 @@ std::string origin_text(const Design& d) {
                                               : "report at line " + std::to_string(d.report_line);
 }
 
+std::string FrequencyUnit::text(long double hz) const {
+    return format_number(hz * per_hz, frequency_digits) + ' ' + name;
+}
+
 FrequencyUnit frequency_unit(const Design& d) {
     const long double f = d.map.centre_hz().value_or(d.pass_edge_hz);
     const SiPrefix& p = prefix_for(f, 6, 0, 9);

@@ -82,6 +82,9 @@ long double claimed_ripple_db(const Design& design);
 struct FrequencyUnit {
     std::string name;    // "kHz"
     long double per_hz;  // the factor from hertz to it
+
+    // A frequency in it with the digits every line of text gives one: "1.5 kHz".
+    std::string text(long double hz) const;
 };
 FrequencyUnit frequency_unit(const Design& design);
 // The unit the design's claimed frequencies are in: the dialogue's for the report's own claims

@@ -19,11 +19,7 @@ std::string percent(long double fraction, int significant = 2) {
     return format_number(100 * fraction, significant) + "%";
 }
 
-std::string frequency(long double hz, const FrequencyUnit& u) {
-    return format_number(hz * u.per_hz, frequency_digits) + ' ' + u.name;
-}
-
-std::string frequency(const Design& d, long double hz) { return frequency(hz, frequency_unit(d)); }
+std::string frequency(const Design& d, long double hz) { return frequency_unit(d).text(hz); }
 
 std::string figures_text(const Compliance& c) {
     return "ripple " + format_number(c.ripple_db, 4) + " dB, stop-band minimum " +
@@ -44,7 +40,7 @@ bool in_band(const std::vector<Band>& bands, long double f) {
 std::string quality_text(const Quality& q, const FrequencyUnit& u) {
     if (q.lossless()) return "ideal";
     std::string s = "of Q " + format_number(q.q, 6);
-    if (q.at_hz > 0) s += " at " + frequency(q.at_hz, u);
+    if (q.at_hz > 0) s += " at " + u.text(q.at_hz);
     return s;
 }
 
