@@ -359,10 +359,6 @@ Searched searched(const Ladder& ladder, const Requirement& req) {
     return s;
 }
 
-long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req) {
-    return printed_digits_spread_db(ladder, req, searched(ladder, req));
-}
-
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req, const Searched& exact) {
     long double ripple = 0, stop = 0;
     Ladder moved = ladder;

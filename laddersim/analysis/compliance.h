@@ -95,10 +95,9 @@ Searched searched(const Ladder& ladder, const Requirement& requirement);
 
 // What the printed digits of a ladder's values leave open in its ripple and stop-band
 // minimum: every printed value moved by half a step of its last digit, the moves added
-// without regard to sign (to first order); the larger of the two figures. One search of the
-// printed ladder; each moved ladder is measured near it.
-long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement);
-// The same about a search already made of the ladder against the requirement's bands.
+// without regard to sign (to first order); the larger of the two figures. `exact` is the one
+// search of the printed ladder against the requirement's bands; each moved ladder is
+// measured near it.
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement,
                                      const Searched& exact);
 

@@ -202,7 +202,7 @@ TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
             stop += std::fabs(c.stop_min_db - exact.stop_min_db);
         });
         const long double searched = std::max(ripple, stop);
-        EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req)), static_cast<double>(searched),
+        EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req, laddersim::searched(d.ladder, req))), static_cast<double>(searched),
                     static_cast<double>(0.01L * searched));
     }
 }
