@@ -218,6 +218,16 @@ std::optional<std::string> output_clash(const laddersim::Options& o, const std::
     return std::nullopt;
 }
 
+// A design's text on standard output at once, so that a long session shows design by design;
+// false, said, when it cannot be written.
+bool shown(const std::ostringstream& out) {
+    std::cout << out.str();
+    std::cout.flush();
+    if (std::cout) return true;
+    std::cerr << "laddersim: cannot write the table to standard output\n";
+    return false;
+}
+
 // The measured filter --measured names, read before any design is worked on: a bad file stops
 // the run with its message, and false.
 bool read_measured(const laddersim::Options& o, std::optional<laddersim::Measurement>& measured) {
@@ -274,12 +284,7 @@ int design_from_requirements(const laddersim::Options& o) {
     std::ostringstream out;
     try {
         const int status = check_design(o, d, 1, name, files, out, &designed, measured ? &*measured : nullptr);
-        std::cout << out.str();
-        std::cout.flush();
-        if (!std::cout) {
-            std::cerr << "laddersim: cannot write the table to standard output\n";
-            return bad_input;
-        }
+        if (!shown(out)) return bad_input;
         files.commit(false);
         return status;
     } catch (const WriteError& e) {
@@ -358,12 +363,7 @@ int run(int argc, char** argv) {
             if (printed) out << "\n";
             printed = true;
             status = std::max(status, check_design(o, *d, count, name, files, out, nullptr, measured ? &*measured : nullptr));
-            std::cout << out.str();
-            std::cout.flush();
-            if (!std::cout) {
-                std::cerr << "laddersim: cannot write the table to standard output\n";
-                return bad_input;
-            }
+            if (!shown(out)) return bad_input;
         }
         if (count == 0) {
             std::cerr << "laddersim: " << name << ": no ladder report of cauerdsn, eqriplp or bwlp found\n";
