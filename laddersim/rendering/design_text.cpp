@@ -4,6 +4,17 @@
 
 namespace laddersim {
 
+namespace {
+
+std::string quality_text(const Quality& q, const FrequencyUnit& u) {
+    if (q.lossless()) return "ideal";
+    std::string s = "of Q " + format_number(q.q, 6);
+    if (q.at_hz > 0) s += " at " + u.text(q.at_hz);
+    return s;
+}
+
+}  // namespace
+
 std::vector<std::string> branch_numbers(const Ladder& ladder) {
     std::vector<std::string> out;
     int unnumbered = 0;
@@ -78,6 +89,10 @@ std::string describe(const Design& d) {
     else if (d.ladder.load_r->v == d.ladder.source_r.v) s += "equally terminated";
     else s += "unequally terminated";
     return s;
+}
+
+std::string losses_text(const Losses& l, const FrequencyUnit& u) {
+    return "inductors " + quality_text(l.inductor, u) + ", capacitors " + quality_text(l.capacitor, u);
 }
 
 }  // namespace laddersim

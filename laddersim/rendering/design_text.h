@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "laddersim/model/losses.h"
 #include "laddersim/model/units.h"
 #include "laddersim/reading/session.h"
 
@@ -25,5 +26,8 @@ std::string bands_text(const Design& design, int significant);
 // A one-line description of the design, such as "cauerdsn elliptic low-pass, 7 parts, equally
 // terminated".
 std::string describe(const Design& design);
+
+// "inductors of Q 80, capacitors of Q 500 at 1 kHz" for the headings.
+std::string losses_text(const Losses& losses, const FrequencyUnit& unit);
 
 }  // namespace laddersim

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "laddersim/model/units.h"
+#include "laddersim/rendering/design_text.h"
 
 namespace laddersim {
 
@@ -47,6 +48,14 @@ std::string touchstone_text(const Ladder& ladder, const SParameters& samples, co
     }
     if (two) s << "[End]\n";
     return s.str();
+}
+
+std::string touchstone_file(const Design& d, int number, const Ladder& ladder, const Losses& losses,
+                            const char* series_name, const SParameters& samples, TouchstoneVersion version) {
+    std::string heading = "lcladder laddersim: design " + std::to_string(number) + " (" + origin_text(d) + "), " + describe(d) + "\n";
+    if (series_name) heading += std::string("every inductor and capacitor rounded to ") + series_name + "\n";
+    if (!losses.lossless()) heading += losses_text(losses, frequency_unit(d)) + "\n";
+    return touchstone_text(ladder, samples, heading, version);
 }
 
 }  // namespace laddersim

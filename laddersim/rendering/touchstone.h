@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "laddersim/analysis/s_parameters.h"
+#include "laddersim/model/losses.h"
+#include "laddersim/reading/session.h"
 
 namespace laddersim {
 
@@ -19,6 +21,12 @@ enum class TouchstoneVersion { one = 1, two = 2 };
 // The version decides port 2's reference: SParameterRequest::port2_to_load for version 2.
 std::string touchstone_text(const Ladder& ladder, const SParameters& samples, const std::string& heading,
                             TouchstoneVersion version = TouchstoneVersion::one);
+
+// The Touchstone file of design `number`'s ladder, from the samples the analysis took of it:
+// its heading names the design, the series its parts were rounded to, and their losses.
+std::string touchstone_file(const Design& design, int number, const Ladder& ladder,
+                            const Losses& losses, const char* series_name, const SParameters& samples,
+                            TouchstoneVersion version);
 inline bool port2_to_load(TouchstoneVersion version) { return version == TouchstoneVersion::two; }
 
 }  // namespace laddersim
