@@ -265,10 +265,12 @@ const OptionRow table[] = {
      .store = [](Options& o, V) { o.plot = true; }},
     {.name = "--svg", .argument = "FILE", .kind = K::file,
      .help = "write the loss and group delay plot as an SVG file",
-     .store = [](Options& o, V v) { o.svg = v.text; }},
+     .store = [](Options& o, V v) { o.svg = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.svg; }},
     {.name = "--spice", .argument = "FILE", .kind = K::file,
      .help = "write an ngspice netlist with an .ac analysis",
-     .store = [](Options& o, V v) { o.spice = v.text; }},
+     .store = [](Options& o, V v) { o.spice = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.spice; }},
     {.name = "--series", .argument = "SERIES", .kind = K::word, .choices = "E12|E24|E96",
      .help = "round every inductor and capacitor to E12, E24 or E96, list the parts, and show the "
              "response with them beside the exact",
@@ -278,7 +280,8 @@ const OptionRow table[] = {
      .store = [](Options& o, V v) { o.design = static_cast<int>(v.whole); }},
     {.name = "--csv", .argument = "FILE", .kind = K::file,
      .help = "write the data behind the plots: loss and delay at each frequency",
-     .store = [](Options& o, V v) { o.csv = v.text; }},
+     .store = [](Options& o, V v) { o.csv = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.csv; }},
     {.name = "--from", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
      .high = f_hi, .help = "the lowest frequency the plots cover, in Hz: 200, 10k, 1.5M",
      .takes = "a frequency such as 200, 10k or 1.5M",
@@ -362,7 +365,8 @@ const OptionRow table[] = {
      .store = [](Options& o, V) { o.real.return_loss = true; }},
     {.name = "--touchstone", .argument = "FILE", .kind = K::file,
      .help = "write the ladder's S-parameters as a Touchstone .s2p file",
-     .store = [](Options& o, V v) { o.real.touchstone = v.text; }},
+     .store = [](Options& o, V v) { o.real.touchstone = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.real.touchstone; }},
     {.name = "--touchstone-version", .argument = "1|2", .kind = K::word, .choices = "1|2",
      .help = "1 (default): both ports referred to the source resistance, which every reader "
              "takes; 2: each port to its own termination",
@@ -375,22 +379,27 @@ const OptionRow table[] = {
     {.name = "--schematic", .argument = "FILE", .kind = K::file,
      .help = "draw the ladder as a schematic, every part named and valued, in an SVG file",
      .store = [](Options& o, V v) { o.views.schematic = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.views.schematic; },
      .heading = "What to build from, and views of their own:"},
     {.name = "--bom", .argument = "FILE", .kind = K::file,
      .help = "write the bill of materials as CSV: each part's name, kind, value, series value, "
              "tolerance and Q",
-     .store = [](Options& o, V v) { o.views.bom = v.text; }},
+     .store = [](Options& o, V v) { o.views.bom = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.views.bom; }},
     {.name = "--subckt", .argument = "FILE", .kind = K::file,
      .help = "write the ladder alone as an ngspice .subckt with ports in and out",
-     .store = [](Options& o, V v) { o.views.subckt = v.text; }},
+     .store = [](Options& o, V v) { o.views.subckt = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.views.subckt; }},
     {.name = "--step", .help = "print the step response's rise time, overshoot, settling time and delay",
      .store = [](Options& o, V) { o.views.step = true; }},
     {.name = "--step-csv", .argument = "FILE", .kind = K::file,
      .help = "write the step and impulse response into the load over time as CSV",
-     .store = [](Options& o, V v) { o.views.step_csv = v.text; }},
+     .store = [](Options& o, V v) { o.views.step_csv = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.views.step_csv; }},
     {.name = "--smith", .argument = "FILE", .kind = K::file,
      .help = "draw S11 over the plot's frequencies on a Smith chart, the pass band marked, in an SVG file",
-     .store = [](Options& o, V v) { o.views.smith = v.text; }},
+     .store = [](Options& o, V v) { o.views.smith = v.text; },
+     .output = [](const Options& o) -> const std::optional<std::string>& { return o.views.smith; }},
 
     {.name = "--response", .argument = "NAME", .kind = K::word,
      .choices = "butterworth|chebyshev|bessel|gaussian|legendre|inverse-chebyshev|elliptic",
@@ -586,6 +595,13 @@ void check_together(Options& o) {
 }  // namespace
 
 std::span<const OptionRow> option_table() { return table; }
+
+std::vector<OutputOption> output_options(const Options& o) {
+    std::vector<OutputOption> out;
+    for (const OptionRow& row : table)
+        if (row.output && row.output(o)) out.push_back({row.name, *row.output(o)});
+    return out;
+}
 
 TrimPlan trim_plan(const Ladder& ladder, const TrimRequest& request, int number) {
     const std::vector<std::string> names = part_names(ladder);

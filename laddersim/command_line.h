@@ -161,10 +161,21 @@ struct OptionRow {
     // What a refusal says the option takes, when more than what and the range: "{range}" too.
     std::string_view takes{};
     void (*store)(Options&, const OptionValue&) = nullptr;
+    // A file option that a run writes: where the options hold its name. Every such file is
+    // checked against the input, the other outputs and standard output before a run starts.
+    const std::optional<std::string>& (*output)(const Options&) = nullptr;
     std::string_view heading{};   // the usage starts a group of options here with this line
 };
 
 std::span<const OptionRow> option_table();
+
+// An output file the options name: the option, and the file as given.
+struct OutputOption {
+    std::string_view option;
+    const std::string& file;
+};
+// Every output file the options name, in the order of the table.
+std::vector<OutputOption> output_options(const Options& options);
 
 // The trimmers --trim names on a ladder, design `number` of the run; throws UsageError when
 // the ladder has no such part or resonator.

@@ -198,27 +198,24 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
     return a.passes() ? passes : does_not_pass;
 }
 
-// Every output option names a file of its own: standard output carries the table, and a file
-// that is the input (`input`, "-" for standard input, called `name`) or another output's would
-// be lost. The message of the first clash; empty when there is none.
+// Every output option of the table names a file of its own: standard output carries the
+// table, and a file that is the input (`input`, "-" for standard input, called `name`) or
+// another output's would be lost. The message of the first clash; empty when there is none.
 std::optional<std::string> output_clash(const laddersim::Options& o, const std::string& input,
                                         const std::string& name) {
     using laddersim::same_file;
-    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--svg", &o.svg}, {"--csv", &o.csv}, {"--spice", &o.spice}, {"--touchstone", &o.real.touchstone},
-        {"--schematic", &o.views.schematic}, {"--bom", &o.views.bom}, {"--subckt", &o.views.subckt},
-        {"--step-csv", &o.views.step_csv}, {"--smith", &o.views.smith}};
-    for (std::size_t k = 0; k < std::size(outputs); ++k) {
-        const auto& [option, path] = outputs[k];
-        if (!*path) continue;
-        const std::string named = std::string(option) + ' ' + **path + ": ";
-        if (**path == "-") return named + "an output goes to a file; standard output carries the table";
-        if (same_file(**path, input)) return named + "it is the input " + name + "; every output needs a file of its own";
-        if (o.real.measured && same_file(**path, *o.real.measured))
+    const std::vector<laddersim::OutputOption> outputs = laddersim::output_options(o);
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const std::string& path = outputs[k].file;
+        const std::string named = std::string(outputs[k].option) + ' ' + path + ": ";
+        if (path == "-") return named + "an output goes to a file; standard output carries the table";
+        if (same_file(path, input)) return named + "it is the input " + name + "; every output needs a file of its own";
+        if (o.real.measured && same_file(path, *o.real.measured))
             return named + "it is the measured file; every output needs a file of its own";
         for (std::size_t j = 0; j < k; ++j)
-            if (*outputs[j].second && same_file(**path, **outputs[j].second))
-                return named + "it is the file of " + outputs[j].first + "; every output needs a file of its own";
+            if (same_file(path, outputs[j].file))
+                return named + "it is the file of " + std::string(outputs[j].option) +
+                       "; every output needs a file of its own";
     }
     return std::nullopt;
 }

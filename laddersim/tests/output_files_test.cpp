@@ -2,10 +2,13 @@
 // writes nothing and leaves the input as it was.
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "laddersim/command_line.h"
 #include "laddersim/rendering/output_file.h"
 #include "laddersim/tests/run.h"
 
@@ -62,16 +65,41 @@ TEST(OutputFiles, AnOutputThatIsTheInputOrAnotherOutputIsRefused) {
     }
 }
 
-TEST(OutputFiles, EveryOutputOptionRefusesStandardOutput) {
+// The clash check takes its outputs from the option table: every file option there is either
+// read (the list below) or written, and a written one is refused as standard output and as
+// the input, so that a new output option cannot go unchecked.
+TEST(OutputFiles, EveryFileOptionOfTheTableIsReadOrChecked) {
+    const std::set<std::string_view> read = {"--measured"};
     test::TempDir dir;
     const std::string s = dir.write("s.txt", test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
-    for (const char* option : {"--svg", "--csv", "--spice", "--touchstone"}) {
+    for (const OptionRow& row : option_table()) {
+        if (row.kind != ArgumentKind::file) continue;
+        const std::string option(row.name);
         SCOPED_TRACE(option);
-        const test::Run r = test::run("cd " + q(dir.path) + " && " + test::laddersim(std::string(option) + " - s.txt 2>&1"));
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "laddersim: " + std::string(option) +
-                             " -: an output goes to a file; standard output carries the table\n");
+        if (read.count(row.name)) {
+            EXPECT_FALSE(row.output) << "a file the run reads is not an output";
+            continue;
+        }
+        ASSERT_TRUE(row.output) << "a file option the run writes says so in its row";
+        // The row reads back the name its option stored.
+        const Options o = parse_command_line({option, "x.out"});
+        ASSERT_TRUE(row.output(o));
+        EXPECT_EQ(*row.output(o), "x.out");
+        const struct {
+            std::string file;
+            std::string says;
+        } clashes[] = {
+            {"-", " -: an output goes to a file; standard output carries the table\n"},
+            {"s.txt", " s.txt: it is the input s.txt; every output needs a file of its own\n"},
+        };
+        for (const auto& c : clashes) {
+            const test::Run r =
+                test::run("cd " + q(dir.path) + " && " + test::laddersim(option + ' ' + c.file + " s.txt 2>&1"));
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "laddersim: " + option + c.says);
+        }
         EXPECT_FALSE(fs::exists(dir.path / "-"));
+        EXPECT_EQ(files_in(dir.path), 1u) << "nothing written";
     }
 }
 
