@@ -31,7 +31,7 @@ std::string response_text(const synthesis::AllPole& a) {
 
 Design design_of(const synthesis::Designed& s, const synthesis::Requirements& r) {
     Design d;
-    d.program = Program::requirements;
+    d.program = designed_ladder;
     d.designed = response_text(s.response);
     d.ladder = s.lowpass;
     const bool chebyshev = s.response.response == synthesis::Response::chebyshev;

@@ -58,7 +58,7 @@ Requirement requirement_of(const Design& d, std::optional<Searched>* printed) {
     const Ladder& measured = image ? *d.lowpass : d.ladder;
     Searched exact = searched(measured, r);
     long double spread = printed_digits_spread_db(measured, r, exact);
-    if (program_facts(d).ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
+    if (d.program.ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;
     r.slack_db = std::max(default_slack_db, round_up(spread));
     if (image) return transformed(r, d.map);

@@ -16,9 +16,9 @@ Design read_all_pole_report(Lines& in, Dialogue& dialogue) {
     if (dialogue.program() != Program::eqriplp && dialogue.program() != Program::bwlp)
         in.fail("ladder report without its dialogue above it");
     Design d;
-    d.program = *dialogue.program();
+    d.program = facts_of(*dialogue.program());
     d.report_line = in.number();
-    const bool cheb = d.program == Program::eqriplp;
+    const bool cheb = dialogue.program() == Program::eqriplp;
     const Printed fc = dialogue.reply(in, Key::fc, "pass-band edge");
     const Printed fs = dialogue.reply(in, Key::fs, "stop-band edge");
     const Printed type = dialogue.reply(in, Key::type, "termination type");

@@ -8,6 +8,19 @@
 
 namespace laddersim {
 
+const ProgramFacts& facts_of(Program p) {
+    static constexpr ProgramFacts cauerdsn{
+        .name = "cauerdsn", .response = "elliptic", .elliptic = true, .ripple_as_replied = true};
+    static constexpr ProgramFacts eqriplp{.name = "eqriplp", .response = "equal-ripple"};
+    static constexpr ProgramFacts bwlp{.name = "bwlp", .response = "maximally flat", .half_power_edge = true};
+    switch (p) {
+    case Program::cauerdsn: return cauerdsn;
+    case Program::eqriplp: return eqriplp;
+    case Program::bwlp: return bwlp;
+    }
+    return cauerdsn;
+}
+
 namespace {
 
 namespace ct = cauerdsn::texts;

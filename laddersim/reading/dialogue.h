@@ -11,6 +11,12 @@
 
 namespace laddersim {
 
+// The program whose dialogue a session shows.
+enum class Program { cauerdsn, eqriplp, bwlp };
+
+// What a report of the program stands for, for the layers after the reading.
+const ProgramFacts& facts_of(Program program);
+
 enum class Key { fc, fs, nz, amin, amax, order, r, type };
 
 struct Prompt {

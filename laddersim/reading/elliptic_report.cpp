@@ -29,7 +29,7 @@ constexpr Form high_pass_form{ct::series_capacitor_label, ct::arm_head, ct::arm_
 Design read_elliptic_report(Lines& in, Dialogue& dialogue, bool high_pass) {
     if (dialogue.program() != Program::cauerdsn) in.fail("elliptic report without its dialogue above it");
     Design d;
-    d.program = Program::cauerdsn;
+    d.program = facts_of(Program::cauerdsn);
     d.report_line = in.number();
     if (high_pass) d.map = FrequencyMap::reciprocal();
     d.frequencies_in_khz = true;

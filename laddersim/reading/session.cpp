@@ -13,35 +13,15 @@
 
 namespace laddersim {
 
-const ProgramFacts& program_facts(const Design& d) {
-    static const ProgramFacts cauerdsn{"cauerdsn", "elliptic", true, true};
-    static const ProgramFacts eqriplp{"eqriplp", "equal-ripple", false, false};
-    static const ProgramFacts bwlp{"bwlp", "maximally flat", false, false};
-    static const ProgramFacts designed{"laddersim", "", false, false};
-    switch (d.program) {
-    case Program::cauerdsn: return cauerdsn;
-    case Program::eqriplp: return eqriplp;
-    case Program::bwlp: return bwlp;
-    case Program::requirements: return designed;
-    }
-    return designed;
-}
-
 long double claimed_ripple_db(const Design& d) {
+    // A report always carries its ripple; a designed ladder only a Chebyshev's or an elliptic's,
+    // and the others' FC is 3.01 dB down.
     const long double half_power_db = 10 * std::log10(2.0L);
-    switch (d.program) {
-    case Program::cauerdsn:
-    case Program::eqriplp: return d.ripple_db ? d.ripple_db->value.v : 0;
-    case Program::bwlp: return half_power_db;
-    case Program::requirements:  // the ripple of a Chebyshev; the others' FC is 3.01 dB down
-        return d.ripple_db ? d.ripple_db->value.v : half_power_db;
-    }
-    return 0;
+    return d.program.half_power_edge || !d.ripple_db ? half_power_db : d.ripple_db->value.v;
 }
 
 std::string origin_text(const Design& d) {
-    return d.program == Program::requirements ? "designed from requirements"
-                                              : "report at line " + std::to_string(d.report_line);
+    return d.program.designed ? "designed from requirements" : "report at line " + std::to_string(d.report_line);
 }
 
 std::string FrequencyUnit::text(long double hz) const {
@@ -56,7 +36,7 @@ FrequencyUnit frequency_unit(const Design& d) {
 
 FrequencyUnit claimed_frequency_unit(const Design& d) {
     // A transform carries its claims to the bands, and a designed ladder claims in its own unit.
-    if (d.map.transformed() || d.program == Program::requirements) return frequency_unit(d);
+    if (d.map.transformed() || d.program.designed) return frequency_unit(d);
     return d.frequencies_in_khz ? FrequencyUnit{"kHz", 1e-3L} : FrequencyUnit{"Hz", 1};
 }
 

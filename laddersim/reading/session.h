@@ -14,8 +14,25 @@
 
 namespace laddersim {
 
-// The program that printed a report; `requirements` for a ladder laddersim designed itself.
-enum class Program { cauerdsn, eqriplp, bwlp, requirements };
+// What the program that made a report stands for, as the layers after the reading need it:
+// its name, the response it designs, and how its claims are read (its frequency unit is
+// below). Which program it was is the reading's business alone.
+struct ProgramFacts {
+    const char* name = "";      // "cauerdsn"; "laddersim" for a ladder designed from requirements
+    const char* response = "";  // "elliptic", ...; empty for a designed ladder, which names its own
+    // Elliptic ladders: the shunt capacitors beside the series resonators carry no position of
+    // their own, and the coupled-resonator form (all-pole only) does not apply.
+    bool elliptic = false;
+    // The ripple claim is the dialogue's reply, whose digits bound the exact ladder's ripple.
+    bool ripple_as_replied = false;
+    // FC is the half-power point, whatever ripple the dialogue names beside it ("Amax = 3DB").
+    bool half_power_edge = false;
+    // Designed here, not read from a report: no report line, and its claims in the shown unit.
+    bool designed = false;
+};
+
+// A ladder laddersim designed from requirements itself.
+inline constexpr ProgramFacts designed_ladder{.name = "laddersim", .designed = true};
 
 // A figure as the session shows it: its value, the step of its last digit (0 when the value is
 // exact, such as a reply), the text as printed, and its line.
@@ -26,7 +43,7 @@ struct Printed {
 };
 
 struct Design {
-    Program program = Program::cauerdsn;
+    ProgramFacts program;  // the program that made the report
     int report_line = 0;
     // How the design's frequencies are seen: the report's own view (a low-pass, or a high-pass
     // through u = 1/f), or the transform that made `ladder` from the report's low-pass.
@@ -60,18 +77,6 @@ struct Design {
 // Where a design comes from, for headings: "report at line 17", or "designed from requirements".
 std::string origin_text(const Design& design);
 
-// What the program that made a report stands for, asked of the report here alone: its name,
-// the response it designs, and how its claims are read (its frequency unit is below).
-struct ProgramFacts {
-    const char* name;      // "cauerdsn"; "laddersim" for a ladder designed from requirements
-    const char* response;  // "elliptic", ...; empty for a designed ladder, which names its own
-    // Elliptic ladders: the shunt capacitors beside the series resonators carry no position of
-    // their own, and the coupled-resonator form (all-pole only) does not apply.
-    bool elliptic;
-    // The ripple claim is the dialogue's reply, whose digits bound the exact ladder's ripple.
-    bool ripple_as_replied;
-};
-const ProgramFacts& program_facts(const Design& design);
 // The ripple the report claims its pass band keeps: the replied ripple, or the 3.01 dB of a
 // maximally flat ladder's edge.
 long double claimed_ripple_db(const Design& design);

@@ -80,7 +80,7 @@ std::string describe(const Design& d) {
     case FilterForm::band_pass: form = d.map.is_coupled() ? "coupled band-pass" : "band-pass"; break;
     case FilterForm::band_stop: form = "band-stop"; break;
     }
-    const ProgramFacts& program = program_facts(d);
+    const ProgramFacts& program = d.program;
     // A designed ladder names its own response; a report's is its program's.
     std::string s = *program.response ? std::string(program.name) + ' ' + program.response + ' ' : d.designed + " ";
     s += form + ", " + std::to_string(part_count(d.ladder)) + " parts, ";

@@ -141,7 +141,7 @@ void write_branches(std::ostringstream& s, const Design& d, const Ladder& l, con
         if (n.join == Network::Join::part && n.part.kind != PartKind::resistor) {
             // The single parts of the reports, named as the reports number them.
             const char* where = series ? "series " : "shunt ";
-            const bool cauer_shunt_c = !series && program_facts(d).elliptic;
+            const bool cauer_shunt_c = !series && d.program.elliptic;
             s << "* " << where << part_kind(n.part.kind).name << ' '
               << (series ? (n.part.kind == PartKind::inductor ? "at position " : "")
                          : (cauer_shunt_c ? "" : "at position "))

@@ -104,7 +104,7 @@ void print_transform_report(std::ostream& out, const Design& d) {
     if (std::max(s.inductance, s.capacitance) > buildable_spread) {
         out << "  Note: parts this far apart cannot be built well: the small ones are of the\n"
                "  size of the strays and leads of the large ones.";
-        if (d.map.form() == FilterForm::band_pass && !d.map.is_coupled() && !program_facts(d).elliptic)
+        if (d.map.form() == FilterForm::band_pass && !d.map.is_coupled() && !d.program.elliptic)
             out << " For a narrow band, --coupled L\n"
                    "  gives equal resonators of inductance L coupled by capacitors.\n";
         else
