@@ -18,15 +18,8 @@ using test::run;
 using test::session;
 using test::laddersim;
 using test::TempDir;
+using test::shell_quoted;
 
-
-// Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    q += s;
-    q += '\'';
-    return q;
-}
 
 std::size_t files_in(const std::filesystem::path& dir) {
     std::size_t n = 0;
@@ -102,8 +95,8 @@ TEST(CommandLine, ViewAndTheDataBehindThePlot) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq"));
     const std::string csv = (dir.path / "d.csv").string();
-    const auto r = run(laddersim("--from 100 --to=10kHz --points 1001 --csv " + quoted(csv) + " --svg " +
-                                 quoted((dir.path / "d.svg").string()) + " '" + s + "'"));
+    const auto r = run(laddersim("--from 100 --to=10kHz --points 1001 --csv " + shell_quoted(csv) + " --svg " +
+                                 shell_quoted((dir.path / "d.svg").string()) + " '" + s + "'"));
     ASSERT_EQ(r.status, 0);
     std::istringstream in(read_file(csv));
     std::vector<std::string> rows;
@@ -162,10 +155,10 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwoAndLeavesNoFile) {
         {"--csv", "--csv needs an argument"},
         {"'" + none + "'", "none.txt: no ladder report"},
         {"--spice '" + cir + "' '" + cut + "'", "cut.txt:"},
-        {quoted((dir.path / "missing.txt").string()), "No such file"},
+        {shell_quoted((dir.path / "missing.txt").string()), "No such file"},
         {"--design 3 --spice '" + cir + "' '" + dir.write("one.txt", good) + "'", "holds 1 ladder report"},
-        {"--spice " + quoted((dir.path / "no/such/dir.cir").string()) + " " +
-             quoted((dir.path / "one.txt").string()),
+        {"--spice " + shell_quoted((dir.path / "no/such/dir.cir").string()) + " " +
+             shell_quoted((dir.path / "one.txt").string()),
          "cannot write"},
     };
     for (const auto& c : cases) {
@@ -214,7 +207,7 @@ TEST(CommandLine, StatusTellsPassFromNotBuildableFromBadInput) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        const auto r = run(laddersim(quoted(dir.write("s.txt", k.text)) + " 2>&1"));
+        const auto r = run(laddersim(shell_quoted(dir.write("s.txt", k.text)) + " 2>&1"));
         EXPECT_EQ(r.status, k.status) << r.out;
         EXPECT_NE(r.out.find(k.says), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
@@ -228,7 +221,7 @@ TEST(CommandLine, ALadderThatCannotBeBuiltMeetsNoRequirement) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(CAUERDSN_PROGRAM, "1\n1.5\n4\n40\n600\nq"));
     const std::string svg = (dir.path / "p.svg").string();
-    const auto r = run(laddersim("--series E24 --tolerance 0% --trials 10 --svg " + quoted(svg) + " " + quoted(s)));
+    const auto r = run(laddersim("--series E24 --tolerance 0% --trials 10 --svg " + shell_quoted(svg) + " " + shell_quoted(s)));
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("the printed ladder cannot be built and meets NO requirement"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("the E24 ladder cannot be built and meets NO requirement"), std::string::npos) << r.out;
@@ -240,19 +233,19 @@ TEST(CommandLine, ALadderThatCannotBeBuiltMeetsNoRequirement) {
 TEST(CommandLine, FilesOfARunAreWrittenTogetherAndTheMannersHold) {
     TempDir dir;
     const std::string s = dir.write("s.txt", session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
-    const auto r = run(laddersim("--svg " + quoted((dir.path / "ok.svg").string()) + " --spice " +
-                                 quoted((dir.path / "no/dir.cir").string()) + " " + quoted(s) + " 2>&1"));
+    const auto r = run(laddersim("--svg " + shell_quoted((dir.path / "ok.svg").string()) + " --spice " +
+                                 shell_quoted((dir.path / "no/dir.cir").string()) + " " + shell_quoted(s) + " 2>&1"));
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "ok.svg")) << "one failed, none written";
     EXPECT_EQ(files_in(dir.path), 1u) << "no temporary file stays behind";
 
-    const auto directory = run(laddersim(quoted(dir.path.string()) + " 2>&1"));
+    const auto directory = run(laddersim(shell_quoted(dir.path.string()) + " 2>&1"));
     EXPECT_EQ(directory.status, 2);
     EXPECT_NE(directory.out.find("is a directory"), std::string::npos) << directory.out;
     const auto version = run(laddersim("--version"));
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("laddersim (lcladder) ", 0), 0u) << version.out;
-    const auto piped = run(laddersim("- < " + quoted(s)));
+    const auto piped = run(laddersim("- < " + shell_quoted(s)));
     EXPECT_EQ(piped.status, 0);
 }
 
@@ -262,7 +255,7 @@ TEST(CommandLine, TableColumnsStandApartWithinEightyColumns) {
     // load differs from its source.
     for (const auto& [program, typed] : {std::pair{CAUERDSN_PROGRAM, "1\n1.5\n4\n40\n600\nq"},
                                          std::pair{EQRIPLP_PROGRAM, "1000\n0.5\ny\n20\n2000\n50\n1\nq"}}) {
-        const auto r = run(laddersim("--series E24 " + quoted(dir.write("s.txt", session(program, typed)))));
+        const auto r = run(laddersim("--series E24 " + shell_quoted(dir.write("s.txt", session(program, typed)))));
         std::istringstream in(r.out);
         bool table = false;
         for (std::string line; std::getline(in, line);) {
@@ -300,7 +293,7 @@ using test::TempDir;
 // session.
 TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
     TempDir dir;
-    const std::string s = quoted(dir.write("s.txt", test::session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq")));
+    const std::string s = shell_quoted(dir.write("s.txt", test::session(EQRIPLP_PROGRAM, "1000\n0.5\ny\n5\n2000\n50\n1\nq")));
     const struct {
         std::string args;
         const char* says;
@@ -429,7 +422,7 @@ TEST(CommandLine, EveryLineShowsAQuantityInOneUnit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        const auto r = test::run(test::laddersim(quoted(dir.write("s.txt", test::session(c.program, c.typed)))));
+        const auto r = test::run(test::laddersim(shell_quoted(dir.write("s.txt", test::session(c.program, c.typed)))));
         EXPECT_EQ(r.status, 0) << r.out;
         for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
         EXPECT_EQ(r.out.find("e+07"), std::string::npos) << r.out;

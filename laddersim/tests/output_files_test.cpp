@@ -17,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
-std::string q(const fs::path& p) {
-    std::string s = "'";
-    s += p.string();
-    s += '\'';
-    return s;
-}
-
 std::size_t files_in(const fs::path& dir) {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
@@ -57,7 +49,7 @@ TEST(OutputFiles, AnOutputThatIsTheInputOrAnotherOutputIsRefused) {
         const std::string input = dir.write(c.input_name, c.session);
         fs::create_symlink(c.input_name, dir.path / "link.txt");
         fs::create_hard_link(input, dir.path / "hard.txt");
-        const test::Run r = test::run("cd " + q(dir.path) + " && " + test::laddersim(c.args + " 2>&1 >/dev/null"));
+        const test::Run r = test::run("cd " + test::shell_quoted(dir.path) + " && " + test::laddersim(c.args + " 2>&1 >/dev/null"));
         EXPECT_EQ(r.status, 2) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
         EXPECT_EQ(test::read_file(input), c.session) << "the input is as it was";
@@ -94,7 +86,7 @@ TEST(OutputFiles, EveryFileOptionOfTheTableIsReadOrChecked) {
         };
         for (const auto& c : clashes) {
             const test::Run r =
-                test::run("cd " + q(dir.path) + " && " + test::laddersim(option + ' ' + c.file + " s.txt 2>&1"));
+                test::run("cd " + test::shell_quoted(dir.path) + " && " + test::laddersim(option + ' ' + c.file + " s.txt 2>&1"));
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "laddersim: " + option + c.says);
         }
@@ -122,7 +114,7 @@ TEST(OutputFiles, AnInterruptedRunLeavesNoStagedFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::run("cd " + q(dir.path) + " && { " + c.command + "; }");
+        test::run("cd " + test::shell_quoted(dir.path) + " && { " + c.command + "; }");
         EXPECT_EQ(files_in(dir.path), 1u) << "only the session";
         for (const auto& e : fs::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), "s.txt");
     }

@@ -63,6 +63,15 @@ inline Run run(const std::string& command) {
         GTEST_SKIP() << (missing) << ": " << (unchecked);             \
     } while (0)
 
+// A path as one word of a shell command, in single quotes.
+// Appended, not added: GCC 12 warns falsely on "'" + std::string temporaries.
+inline std::string shell_quoted(const std::filesystem::path& p) {
+    std::string q = "'";
+    q += p.string();
+    q += '\'';
+    return q;
+}
+
 // Whether the shell finds a command.
 inline bool have_command(const std::string& name) {
     return run("command -v " + name + " >/dev/null 2>&1").status == 0;
