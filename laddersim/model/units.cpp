@@ -16,6 +16,14 @@ constexpr SiPrefix prefixes[] = {{"f", -15, 1e-15L}, {"p", -12, 1e-12L}, {"n", -
                                  {"k", 3, 1e3L},      {"M", 6, 1e6L},    {"G", 9, 1e9L},
                                  {"T", 12, 1e12L}};
 
+// One printf conversion of v with `digits` as its precision; snprintf cuts a longer text
+// short, and no figure printed comes near the buffer.
+std::string converted(const char* conversion, int digits, long double v) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, conversion, digits, v);
+    return buf;
+}
+
 }  // namespace
 
 std::span<const SiPrefix> si_prefixes() { return prefixes; }
@@ -29,30 +37,17 @@ const SiPrefix* si_prefix(int exponent) {
 const SiPrefix& prefix_for(long double v, int significant, int lowest, int highest) {
     if (v == 0 || !std::isfinite(v)) return *si_prefix(0);
     // The decimal exponent of the value as it rounds to the digits shown.
-    char rounded[64];
-    std::snprintf(rounded, sizeof rounded, "%.*Le", std::max(significant, 1) - 1, std::fabs(v));
-    const int exponent = std::atoi(std::strchr(rounded, 'e') + 1);
+    const std::string rounded = converted("%.*Le", std::max(significant, 1) - 1, std::fabs(v));
+    const int exponent = std::atoi(rounded.c_str() + rounded.find('e') + 1);
     const int group = exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3);
     return *si_prefix(std::clamp(3 * group, lowest, highest));
 }
 
-std::string format_number(long double v, int significant) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lg", significant, v);
-    return buf;
-}
+std::string format_number(long double v, int significant) { return converted("%.*Lg", significant, v); }
 
-std::string signed_number(long double v, int significant) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%+.*Lg", significant, v);
-    return buf;
-}
+std::string signed_number(long double v, int significant) { return converted("%+.*Lg", significant, v); }
 
-std::string fixed_number(long double v, int decimals) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    return buf;
-}
+std::string fixed_number(long double v, int decimals) { return converted("%.*Lf", decimals, v); }
 
 std::string percent_change(long double relative, int decimals) {
     // Built by appending: GCC 12 warns falsely on inserting into a std::string's front.

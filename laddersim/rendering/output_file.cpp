@@ -104,19 +104,14 @@ Identity identity_of(const std::string& path) {
     Identity id;
     id.text = path;
     struct stat st {};
-    if (path == "-") {
-        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
-            id.exists = true;
-            id.dev = st.st_dev;
-            id.ino = st.st_ino;
-        }
-        return id;
-    }
-    if (::stat(path.c_str(), &st) == 0) {
+    // Standard input is a file to lose only when it is one (not a pipe or a terminal).
+    const bool standard_input = path == "-";
+    if (standard_input ? ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) : ::stat(path.c_str(), &st) == 0) {
         id.exists = true;
         id.dev = st.st_dev;
         id.ino = st.st_ino;
     }
+    if (standard_input) return id;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     id.last = slash == std::string::npos ? path : path.substr(slash + 1);
