@@ -230,29 +230,71 @@ bool shown(const std::ostringstream& out) {
     return false;
 }
 
+// A file opened to be read, or why not: it is not there, is a directory, or cannot be read;
+// errno says more of the first and the last.
+enum class Opened { yes, missing, directory, unreadable };
+Opened open_to_read(const std::string& path, std::ifstream& in) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Opened::missing;
+    if (S_ISDIR(st.st_mode)) return Opened::directory;
+    in.open(path, std::ios::binary);
+    return in ? Opened::yes : Opened::unreadable;
+}
+
+// A message about a file, at its line when there is one: "laddersim: s.txt:12: ...".
+void say(const std::string& file, int line, const std::string& what) {
+    std::cerr << "laddersim: " << file;
+    if (line) std::cerr << ':' << line;
+    std::cerr << ": " << what << "\n";
+}
+
 // The measured filter --measured names, read before any design is worked on: a bad file stops
 // the run with its message, and false.
 bool read_measured(const laddersim::Options& o, std::optional<laddersim::Measurement>& measured) {
     using namespace laddersim;
     if (!o.real.measured) return true;
     const std::string& m = *o.real.measured;
-    struct stat st {};
     std::ifstream in;
-    if (::stat(m.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(m, std::ios::binary);
-    if (!in) {
+    if (const Opened opened = open_to_read(m, in); opened != Opened::yes) {
         std::cerr << "laddersim: --measured " << m << ": cannot read: "
-                  << (S_ISDIR(st.st_mode) ? "is a directory" : std::strerror(errno)) << "\n";
+                  << (opened == Opened::directory ? "is a directory" : std::strerror(errno)) << "\n";
         return false;
     }
     try {
         measured = read_touchstone(in, m);
     } catch (const MeasuredFileError& e) {
-        std::cerr << "laddersim: " << m;
-        if (e.line) std::cerr << ':' << e.line;
-        std::cerr << ": " << e.what() << "\n";
+        say(m, e.line, e.what());
         return false;
     }
     return true;
+}
+
+// What every run checks before it works on a design: no output is the input (`input`, "-"
+// for standard input, called `name`), another output or standard output, and the measured
+// filter, if any, is read. False, said, when the run cannot go on.
+bool ready(const laddersim::Options& o, const std::string& input, const std::string& name,
+           std::optional<laddersim::Measurement>& measured) {
+    if (const std::optional<std::string> clash = output_clash(o, input, name)) {
+        std::cerr << "laddersim: " << *clash << "\n";
+        return false;
+    }
+    return read_measured(o, measured);
+}
+
+// The designs of a run, worked on by `designs`, which returns the run's status: what goes
+// wrong on the way ends the run with its message and bad input, and leaves no file written.
+template <class Designs>
+int guarded(const std::string& name, Designs&& designs) {
+    using namespace laddersim;
+    try {
+        return designs();
+    } catch (const InputError& e) {
+        say(name, e.line, e.what());
+    } catch (const WriteError& e) {
+        std::cerr << "laddersim: cannot write " << e.what() << "\n";
+    } catch (const RunStops&) {
+    }
+    return bad_input;
 }
 
 // A ladder designed from requirements, checked and written as a session's one design is.
@@ -275,25 +317,17 @@ int design_from_requirements(const laddersim::Options& o) {
         return bad_input;
     }
     const std::string name = "the requirements";
-    if (const std::optional<std::string> clash = output_clash(o, "", name)) {
-        std::cerr << "laddersim: " << *clash << "\n";
-        return bad_input;
-    }
     std::optional<Measurement> measured;
-    if (!read_measured(o, measured)) return bad_input;
+    if (!ready(o, "", name, measured)) return bad_input;
     Design d = design_of(designed, *o.requirements);
     OutputFiles files;
     std::ostringstream out;
-    try {
+    return guarded(name, [&] {
         const int status = check_design(o, d, 1, name, files, out, &designed, measured ? &*measured : nullptr);
         if (!shown(out)) return bad_input;
         files.commit(false);
         return status;
-    } catch (const WriteError& e) {
-        std::cerr << "laddersim: cannot write " << e.what() << "\n";
-    } catch (const RunStops&) {
-    }
-    return bad_input;
+    });
 }
 
 int run(int argc, char** argv) {
@@ -326,37 +360,24 @@ int run(int argc, char** argv) {
     const std::string name = from_stdin ? "stdin" : *o.input;
     std::ifstream file;
     if (!from_stdin) {
-        struct stat st {};
-        if (::stat(o.input->c_str(), &st) != 0) {
-            std::cerr << "laddersim: " << name << ": cannot open: " << std::strerror(errno) << "\n";
-            return bad_input;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            std::cerr << "laddersim: " << name << ": is a directory, not a saved session\n";
-            return bad_input;
-        }
-        file.open(*o.input, std::ios::binary);
-        if (!file) {
-            std::cerr << "laddersim: " << name << ": cannot read: " << std::strerror(errno) << "\n";
-            return bad_input;
+        switch (open_to_read(*o.input, file)) {
+        case Opened::yes: break;
+        case Opened::missing: say(name, 0, std::string("cannot open: ") + std::strerror(errno)); return bad_input;
+        case Opened::directory: say(name, 0, "is a directory, not a saved session"); return bad_input;
+        case Opened::unreadable: say(name, 0, std::string("cannot read: ") + std::strerror(errno)); return bad_input;
         }
     }
     const std::string input = from_stdin ? "-" : *o.input;
-    if (const std::optional<std::string> clash = output_clash(o, input, name)) {
-        std::cerr << "laddersim: " << *clash << "\n";
-        return bad_input;
-    }
-
     std::optional<Measurement> measured;
-    if (!read_measured(o, measured)) return bad_input;
+    if (!ready(o, input, name, measured)) return bad_input;
 
     // Each design is printed as soon as it is read and checked, and its files are staged; the
     // files are renamed into place together at the end, when the run has gone well.
     OutputFiles files;
-    int status = passes;
-    int count = 0;
-    bool printed = false;
-    try {
+    return guarded(name, [&] {
+        int status = passes;
+        int count = 0;
+        bool printed = false;
         SessionReader reader(from_stdin ? std::cin : file);
         while (std::optional<Design> d = reader.next()) {
             ++count;
@@ -368,7 +389,7 @@ int run(int argc, char** argv) {
             if (!shown(out)) return bad_input;
         }
         if (count == 0) {
-            std::cerr << "laddersim: " << name << ": no ladder report of cauerdsn, eqriplp or bwlp found\n";
+            say(name, 0, "no ladder report of cauerdsn, eqriplp or bwlp found");
             return bad_input;
         }
         if (o.design && *o.design > count) {
@@ -379,18 +400,8 @@ int run(int argc, char** argv) {
         std::vector<std::string> inputs{input};
         if (o.real.measured) inputs.push_back(*o.real.measured);
         files.commit(!o.design && count > 1, inputs);
-    } catch (const InputError& e) {
-        std::cerr << "laddersim: " << name;
-        if (e.line) std::cerr << ':' << e.line;
-        std::cerr << ": " << e.what() << "\n";
-        return bad_input;
-    } catch (const WriteError& e) {
-        std::cerr << "laddersim: cannot write " << e.what() << "\n";
-        return bad_input;
-    } catch (const RunStops&) {
-        return bad_input;
-    }
-    return status;
+        return status;
+    });
 }
 
 }  // namespace

@@ -141,6 +141,14 @@ TEST(MeasuredFile, ABadFileStopsTheRunWithStatus2) {
     EXPECT_EQ(over.status, 2);
     EXPECT_NE(over.out.find("it is the measured file"), std::string::npos) << over.out;
     EXPECT_EQ(test::read_file(bad), kept);
+    // A file that is not there, or a directory, is named as such with its option, not read as
+    // a measurement without frequencies.
+    for (const auto& [file, says] : {std::pair{dir.path / "missing.s2p", ": cannot read: No such file or directory"},
+                                     std::pair{dir.path, ": cannot read: is a directory"}}) {
+        const auto refused = run(test::laddersim("--measured " + test::shell_quoted(file) + " '" + session + "' 2>&1"));
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "laddersim: --measured " + file.string() + says + "\n");
+    }
 }
 
 // The columns of a CSV file by their headings.
