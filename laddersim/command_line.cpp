@@ -151,6 +151,13 @@ std::string takes_text(const OptionRow& row) {
                      text + "'");
 }
 
+// The argument read, or its refusal: empty when it is not the option's kind of argument.
+template <class T>
+T taken(const OptionRow& row, const std::string& text, std::optional<T> read) {
+    if (!read) refuse(row, text);
+    return *std::move(read);
+}
+
 OptionValue read_argument(const OptionRow& row, const std::string& text) {
     OptionValue v;
     v.text = text;
@@ -198,36 +205,15 @@ OptionValue read_argument(const OptionRow& row, const std::string& text) {
         break;
     }
     case ArgumentKind::quantities: {
-        if (text.find(',') == std::string::npos) {
-            const std::optional<long double> f = quantity(row, text);
-            if (!f) refuse(row, text);
-            if (!in_range(row, f)) refuse_range(row, text);
-            v.number = *f;
-            break;
-        }
-        OptionRow pair = row;
-        pair.kind = ArgumentKind::pair;
-        v = read_argument(pair, text);
+        // One quantity or a pair, read as the row of that kind would read it.
+        OptionRow one_or_two = row;
+        one_or_two.kind = text.find(',') == std::string::npos ? ArgumentKind::quantity : ArgumentKind::pair;
+        v = read_argument(one_or_two, text);
         break;
     }
-    case ArgumentKind::quality: {
-        const auto q = quality(row, text);
-        if (!q) refuse(row, text);
-        v.quality = *q;
-        break;
-    }
-    case ArgumentKind::tolerance: {
-        const auto t = tolerance(row, text);
-        if (!t) refuse(row, text);
-        v.tolerance = *t;
-        break;
-    }
-    case ArgumentKind::trim: {
-        const auto t = trim_request(row, text);
-        if (!t) refuse(row, text);
-        v.trim = *t;
-        break;
-    }
+    case ArgumentKind::quality: v.quality = taken(row, text, quality(row, text)); break;
+    case ArgumentKind::tolerance: v.tolerance = taken(row, text, tolerance(row, text)); break;
+    case ArgumentKind::trim: v.trim = taken(row, text, trim_request(row, text)); break;
     }
     return v;
 }
@@ -646,7 +632,8 @@ std::string range_text(const OptionRow& row) {
             return std::string(text);
         }
         case ArgumentKind::quantity:
-        case ArgumentKind::pair: return engineering(v, row.unit, 6);
+        case ArgumentKind::pair:
+        case ArgumentKind::quantities: return engineering(v, row.unit, 6);
         default: {
             // Appended, not added: GCC 12 warns falsely on " " + std::string.
             std::string text = format_number(v, 6);

@@ -302,6 +302,9 @@ TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
         {"--high-pass 2T", "--high-pass takes a frequency from 1 mHz to 1 THz, not '2T'"},
         {"--band-pass 1M,1e400", "--band-pass takes frequencies from 1 mHz to 1 THz, not '1M,1e400'"},
         {"--band-stop 1f,1M", "--band-stop takes frequencies from 1 mHz to 1 THz"},
+        // One edge or two, the range is said one way.
+        {"--stop-edge 1e13", "--stop-edge takes frequencies from 1 mHz to 1 THz, not '1e13'"},
+        {"--stop-edge 1,1e13", "--stop-edge takes frequencies from 1 mHz to 1 THz, not '1,1e13'"},
         {"--from 1e-9", "--from takes a frequency from 1 mHz to 1 THz, not '1e-9'"},
         {"--band-pass 1M,2M --coupled 1e400", "--coupled takes an inductance from 1 pH to 1 kH, not '1e400'"},
         {"--q-inductor 1e400", "--q-inductor takes a Q above 0, up to 1e+09, or Q@F"},
