@@ -17,6 +17,9 @@ bool in_band(const std::vector<Band>& bands, long double f) {
                        [&](const Band& b) { return f >= b.lo_hz && f <= b.hi_hz; });
 }
 
+// How far rounding moved a value, to two digits: "+1.3%".
+std::string change(long double exact, long double rounded) { return signed_number(100 * (rounded / exact - 1), 2) + "%"; }
+
 }  // namespace
 
 void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, Series series) {
@@ -37,7 +40,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
         }
         rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
                         engineering(p.rounded.value.v, unit, 3),
-                        signed_number(100 * (p.rounded.value.v / p.exact.value.v - 1), 2) + "%"});
+                        change(p.exact.value.v, p.rounded.value.v)});
     }
     print_rows(out, rows);
     const std::vector<MovedLossPole>& poles = a.moved_poles;
@@ -52,8 +55,7 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
     if (!tunings.empty() || !poles.empty()) out << "\n";
     const FrequencyUnit unit = frequency_unit(d);
     auto moved = [&](long double exact_hz, long double rounded_hz) {
-        return unit.text(exact_hz) + " -> " + unit.text(rounded_hz) + " (" +
-               signed_number(100 * (rounded_hz / exact_hz - 1), 2) + "%)";
+        return unit.text(exact_hz) + " -> " + unit.text(rounded_hz) + " (" + change(exact_hz, rounded_hz) + ")";
     };
     for (const MovedResonance* t : tunings)
         out << "  resonance of " << names.at(t->inductor) << " and " << names.at(t->capacitor) << ": "
