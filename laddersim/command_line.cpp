@@ -240,6 +240,37 @@ void requirement(Options& o, std::string_view name, F&& store) {
     o.asked.given.push_back(name);
 }
 
+// "loss,delay,s11": the quantities --show names, each once.
+std::vector<Quantity> shown_quantities(const std::string& text) {
+    static constexpr std::pair<std::string_view, Quantity> names[] = {
+        {"loss", Quantity::loss}, {"delay", Quantity::delay}, {"s11", Quantity::s11},
+        {"vswr", Quantity::vswr}, {"phase", Quantity::phase}};
+    const std::string takes = "--show takes loss, delay, s11, vswr or phase, several apart by commas, not '";
+    std::vector<Quantity> shown;
+    std::string_view rest = text;
+    for (;;) {
+        const auto comma = rest.find(',');
+        const std::string_view word = rest.substr(0, comma);
+        const auto* at = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == word; });
+        if (at == std::end(names)) throw UsageError(takes + text + "'");
+        if (std::find(shown.begin(), shown.end(), at->second) != shown.end())
+            throw UsageError("--show names " + std::string(word) + " twice in '" + text + "'");
+        shown.push_back(at->second);
+        if (comma == std::string_view::npos) return shown;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+// "20,80": the ends of the loss axis in dB.
+std::pair<long double, long double> loss_range(const std::string& text) {
+    const auto comma = text.find(',');
+    const std::optional<long double> lo = comma == std::string::npos ? std::nullopt : plain_number(text.substr(0, comma));
+    const std::optional<long double> hi = comma == std::string::npos ? std::nullopt : plain_number(text.substr(comma + 1));
+    if (!lo || !hi || *hi > 1000) throw UsageError("--loss-range takes two losses LO,HI in dB from 0 to 1000, not '" + text + "'");
+    if (!(*lo < *hi)) throw UsageError("--loss-range takes LO below HI, not '" + text + "'");
+    return {*lo, *hi};
+}
+
 using K = ArgumentKind;
 using V = const OptionValue&;
 
@@ -283,6 +314,23 @@ const OptionRow table[] = {
     {.name = "--points", .argument = "N", .kind = K::whole, .what = "a whole number", .low = default_points,
      .high = 100000, .help = "how many frequencies the plots sample, {range}",
      .store = [](Options& o, V v) { o.view.points = static_cast<int>(v.whole); }},
+    {.name = "--show", .argument = "LIST", .kind = K::text,
+     .help = "what the plots and the CSV show, each on a panel of its own, in the order given: loss, delay, "
+             "s11 (S11 in dB), vswr, phase (of S21, unwrapped); loss,delay by default",
+     .store = [](Options& o, V v) { o.view.shown = shown_quantities(v.text); }},
+    {.name = "--mark", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
+     .high = f_hi, .help = "print the loss, return loss, phase and delay at F after the table and mark F on "
+                           "every panel; again for more marks",
+     .takes = "a frequency such as 200, 10k or 1.5M",
+     .store = [](Options& o, V v) {
+         o.view.marks_hz.push_back(v.number);
+         o.marks_given.push_back(v.text);
+     }},
+    {.name = "--loss-range", .argument = "LO,HI", .kind = K::text, .what = "two losses in dB", .unit = "dB",
+     .low = 0, .high = 1000, .help = "the loss axis from LO to HI dB, {range}, LO below HI",
+     .store = [](Options& o, V v) { o.view.loss_range_db = loss_range(v.text); }},
+    {.name = "--linear-pass-band", .help = "draw the pass-band panels on a linear frequency axis",
+     .store = [](Options& o, V) { o.view.linear_pass_band = true; }},
 
     {.name = "--high-pass", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz",
      .low = f_lo, .high = f_hi, .help = "the high-pass whose pass band starts at F, from the low-pass",

@@ -92,6 +92,7 @@ struct Options {
 
     // The view of the plots, and the data behind them.
     PlotView view;
+    std::vector<std::string> marks_given;  // each --mark as typed, for its refusal
     std::optional<std::string> csv;
     RealPartsOptions real;
 

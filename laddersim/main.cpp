@@ -25,6 +25,7 @@
 #include "laddersim/measured/touchstone_reader.h"
 #include "laddersim/rendering/design_text.h"
 #include "laddersim/rendering/fit_report.h"
+#include "laddersim/rendering/mark_figures.h"
 #include "laddersim/rendering/measured_plot.h"
 #include "laddersim/rendering/trim_report.h"
 #include "laddersim/rendering/csv.h"
@@ -109,6 +110,20 @@ laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& 
     asked.measured = measured;
     asked.fit_q = real.fit_q;
     asked.traces = o.plot || o.svg || o.csv;
+    if (!o.view.marks_hz.empty()) {
+        // A mark stands within the plot, where its figures are the curves' values.
+        const Span view = view_span(d, o.view);
+        for (std::size_t k = 0; k < o.view.marks_hz.size(); ++k)
+            if (o.view.marks_hz[k] < view.lo_hz || o.view.marks_hz[k] > view.hi_hz) {
+                const FrequencyUnit unit = frequency_unit(d);
+                std::cerr << "laddersim: --mark " << o.marks_given[k] << ": design " << n << "'s plot runs from "
+                          << unit.text(view.lo_hz) << " to " << unit.text(view.hi_hz)
+                          << " (--from and --to move it)\n";
+                throw RunStops{};
+            }
+        asked.marks_hz = o.view.marks_hz;
+        asked.phase_from_hz = view.lo_hz;
+    }
     if (real.touchstone)
         asked.s_parameters = SParameterRequest{view_sweep(d, o.view), port2_to_load(touchstone_version(real))};
     return asked;
@@ -144,6 +159,11 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     // rather than leave the trace out without a word.
     if (real.return_loss && !d.load_r)
         out << "\n  --return-loss: the load is open, so the ladder has no return loss to draw\n";
+    for (const auto& [q, word] : {std::pair{Quantity::s11, "s11"}, std::pair{Quantity::vswr, "vswr"}})
+        if (!d.load_r && std::find(o.view.shown.begin(), o.view.shown.end(), q) != o.view.shown.end())
+            out << "\n  --show " << word << ": the load is open, so the ladder has no " << (q == Quantity::s11 ? "S11" : "VSWR")
+                << " to draw\n";
+    print_mark_figures(out, d, a);
     if (o.plot || o.svg || o.csv) {
         // One plot for all three, so that the CSV holds the numbers the pictures show.
         Plot plot = design_plot(d, n, o.view, a, real.return_loss);

@@ -4,23 +4,68 @@
 #include <cmath>
 #include <limits>
 
+#include "laddersim/analysis/phase.h"
 #include "laddersim/measured/referred.h"
 
 namespace laddersim {
 
 namespace {
 
-// A response shared by the functions that sample it, so that they outlive the analysis call.
-// `shift_db` refers a lossy ladder's loss to the lossless one's reference.
-Trace trace_of(std::string parts, std::shared_ptr<const Response> r, long double shift_db = 0) {
-    return {std::move(parts), [r, shift_db](long double f) { return r->loss_db(f) + shift_db; },
-            [r](long double f) { return r->group_delay_s(f); }};
-}
-
 // A transmission or reflection as a loss in dB; none at all is an infinite loss.
 long double db_down(const std::complex<long double>& s) {
     const long double g = std::abs(s);
     return g > 0 ? -20 * std::log10(g) : std::numeric_limits<long double>::infinity();
+}
+
+// A ladder the views show: its response, shared by the functions that sample it so that they
+// outlive the analysis call, and `shift_db`, which refers a lossy ladder's loss to the
+// lossless one's reference.
+struct Shown {
+    std::string parts;
+    std::shared_ptr<const Response> response;
+    long double shift_db = 0;
+};
+
+// The phase of `r` over f, on the turn of the printed ladder's phase at f's first frequency:
+// a rounded or lossy ladder differs from it by a few degrees there, never by a turn.
+std::vector<long double> phase_on_turn_of(const Response& printed, const Response& r, const std::vector<long double>& f) {
+    std::vector<long double> phase = unwrapped_phase_deg(r, f);
+    if (&printed == &r || f.empty()) return phase;
+    const std::vector<long double> anchor = unwrapped_phase_deg(printed, {f.front()});
+    if (std::isnan(anchor.front()) || phase.empty()) return phase;
+    long double first = std::numeric_limits<long double>::quiet_NaN();
+    for (long double p : phase)
+        if (!std::isnan(p)) {
+            first = p;
+            break;
+        }
+    if (std::isnan(first)) return phase;
+    const long double turns = std::round((anchor.front() - first) / 360);
+    for (long double& p : phase) p += 360 * turns;
+    return phase;
+}
+
+Trace trace_of(const Shown& s, std::shared_ptr<const Response> printed) {
+    const std::shared_ptr<const Response> r = s.response;
+    Trace t{s.parts, [r, shift = s.shift_db](long double f) { return r->loss_db(f) + shift; },
+            [r](long double f) { return r->group_delay_s(f); }, {},
+            [r, printed](const std::vector<long double>& f) { return phase_on_turn_of(*printed, *r, f); }};
+    if (!r->open_load()) t.return_loss_db = [r](long double f) { return db_down(r->s11(f)); };
+    return t;
+}
+
+// A frequency's figures of a ladder shown, its phase unwrapped from `from_hz`.
+MarkFigures mark_figures(const Shown& s, const Response& printed, long double f, long double from_hz) {
+    const Response& r = *s.response;
+    MarkFigures m;
+    m.f_hz = f;
+    m.parts = s.parts;
+    m.loss_db = r.loss_db(f) + s.shift_db;
+    if (!r.open_load()) m.return_loss_db = db_down(r.s11(f));
+    const std::vector<long double> phase = phase_on_turn_of(printed, r, {std::min(from_hz, f), f});
+    m.phase_deg = phase.back();
+    m.delay_s = std::isfinite(m.loss_db) ? r.group_delay_s(f) : std::numeric_limits<long double>::quiet_NaN();
+    return m;
 }
 
 // The measured loss and return loss between the ladder's own terminations, so that they read
@@ -100,16 +145,19 @@ Analysis analyse(const Design& d, const Asked& asked) {
         if (a.yield) a.yield->met = 0;
     }
 
+    // The ladders the views show: the printed one, then the rounded one, then the lossy built one.
+    std::vector<Shown> shown{{"", exact, 0}};
+    if (a.rounding)
+        shown.push_back({std::string(series_name(*asked.series)) + " parts",
+                         std::make_shared<const Response>(a.rounding->ladder), 0});
+    if (!asked.losses.lossless()) {
+        const auto lossy = std::make_shared<const Response>(built, asked.losses);
+        shown.push_back({"lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy)});
+    }
+    for (long double f : asked.marks_hz)
+        for (const Shown& s : shown) a.marks.push_back(mark_figures(s, *exact, f, asked.phase_from_hz));
     if (asked.traces) {
-        a.traces.push_back(trace_of("", exact));
-        if (a.rounding)
-            a.traces.push_back(trace_of(std::string(series_name(*asked.series)) + " parts",
-                                        std::make_shared<const Response>(a.rounding->ladder)));
-        if (!asked.losses.lossless()) {
-            const auto lossy = std::make_shared<const Response>(built, asked.losses);
-            a.traces.push_back(
-                trace_of("lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy)));
-        }
+        for (const Shown& s : shown) a.traces.push_back(trace_of(s, exact));
         if (!exact->open_load())
             a.return_loss_db_at = [exact](long double f) { return db_down(exact->s11(f)); };
         if (asked.measured && built.load_r) a.measured = measured_trace(*asked.measured, built);

@@ -41,6 +41,22 @@ struct Asked {
     bool sensitivity = false;
     bool traces = false;                      // the responses, for plots to sample
     std::optional<SParameterRequest> s_parameters;  // for a Touchstone file
+    // Where --mark asks for the figures of every ladder shown, and where their phase starts
+    // from its principal value (the plot's lowest frequency, so the figures read as the
+    // curves do).
+    std::vector<long double> marks_hz;
+    long double phase_from_hz = 0;
+};
+
+// The figures at one marked frequency of one ladder shown (the printed one, the rounded one,
+// the lossy built one, in the order of the traces).
+struct MarkFigures {
+    long double f_hz = 0;
+    std::string parts;  // as the trace's: empty for the ladder as printed
+    long double loss_db = 0;
+    std::optional<long double> return_loss_db;  // none with an open load
+    long double phase_deg = 0;                  // NaN on a transmission zero
+    long double delay_s = 0;                    // NaN on a transmission zero
 };
 
 struct Analysis {
@@ -76,6 +92,8 @@ struct Analysis {
     std::optional<MeasuredTrace> measured;
     // With Asked::s_parameters: of the ladder one builds with, lossy with the losses.
     std::optional<SParameters> s_parameters;
+    // With Asked::marks_hz: each mark's figures, ladder by ladder.
+    std::vector<MarkFigures> marks;
 
     bool passes() const { return all_agree(figures) && negative.empty(); }
 };

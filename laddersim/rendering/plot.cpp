@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "laddersim/analysis/compliance.h"
 #include "laddersim/rendering/design_text.h"
 #include "laddersim/rendering/response_plot.h"
 
@@ -52,7 +53,7 @@ namespace {
 
 View view_of(const Design& d, const PlotView& pv) {
     const Span span = frequency_span(d);
-    View view{pv.from_hz.value_or(span.lo_hz), pv.to_hz.value_or(span.hi_hz), pv.points, {}};
+    View view{pv.from_hz.value_or(span.lo_hz), pv.to_hz.value_or(span.hi_hz), pv.points, {}, pv.linear_pass_band};
     // An end given alone may lie beyond the other's default: the view then keeps the span's
     // width on a log scale.
     if (view.from_hz >= view.to_hz) {
@@ -66,6 +67,9 @@ View view_of(const Design& d, const PlotView& pv) {
         else
             for (long double f : d.map.images(p.value.v)) view.also_hz.push_back(f);
     }
+    // A mark is sampled on the dot, so that every curve passes through the figures printed
+    // for it.
+    for (long double f : pv.marks_hz) view.also_hz.push_back(f);
     return view;
 }
 
@@ -155,6 +159,164 @@ Panel return_loss_panel(const Panel& main, const Analysis& a) {
     return p;
 }
 
+// A trace's curve on a panel of its own: the printed ladder solid, the others dashed; in the
+// text plot the marks of the loss curves ('*', then 'o', and 'q' for the lossy parts).
+Curve quantity_curve(const std::string& what, const std::string& column, const std::string& colour, std::size_t k,
+                     const Trace& t, char text_mark) {
+    static const char* const dashes[] = {"", "6 3", "2 2", "8 3 2 3"};
+    Curve c;
+    c.label = t.parts.empty() ? what : what + ", " + t.parts;
+    std::string suffix;
+    if (!t.parts.empty()) (suffix += '_') += t.parts.substr(0, t.parts.find(' '));
+    const auto unit = column.find('_');
+    c.column = unit == std::string::npos ? column + suffix : column.substr(0, unit) + suffix + column.substr(unit);
+    c.style = {colour, dashes[std::min<std::size_t>(k, 3)], k == 0 ? 1.5 : 1.2};
+    c.text_mark = text_mark;
+    return c;
+}
+
+// The least and greatest finite value of a panel's curves.
+std::pair<long double, long double> extent_of(const Panel& p) {
+    long double lo = INFINITY, hi = -INFINITY;
+    for (const Curve& c : p.curves)
+        for (long double v : c.y)
+            if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (!(lo <= hi)) lo = hi = 0;
+    return {lo, hi};
+}
+
+// The panels of the quantities under the loss, on the main panel's frequencies and band
+// edges, one curve per trace. Each trace's text mark is its loss curve's.
+Panel quantity_panel(Quantity q, const Panel& main, const std::vector<Trace>& traces, const Analysis& a,
+                     const std::vector<char>& marks) {
+    Panel p;
+    p.x = main.x;
+    p.edges = main.edges;
+    const std::vector<long double>& f = main.curves.front().x;
+    for (std::size_t k = 0; k < traces.size(); ++k) {
+        const Trace& t = traces[k];
+        Curve c;
+        switch (q) {
+        case Quantity::delay:
+            c = quantity_curve("group delay", "group_delay_s", k == 0 ? "#b03020" : "#e0806c", k, t, marks[k]);
+            for (long double x : f) {
+                // No delay where the loss has no value: on a transmission zero.
+                const long double loss = t.loss_db(x);
+                c.y.push_back(std::isfinite(loss) ? t.delay_s(x) : NAN);
+            }
+            break;
+        case Quantity::s11:
+            c = quantity_curve("S11", "S11_dB", k == 0 ? "#2a8a3a" : "#74b47c", k, t, marks[k]);
+            for (long double x : f) c.y.push_back(-t.return_loss_db(x));
+            break;
+        case Quantity::vswr:
+            c = quantity_curve("VSWR", "VSWR", k == 0 ? "#8a5a00" : "#c09a50", k, t, marks[k]);
+            c.marks_off_scale = true;
+            for (long double x : f) {
+                const long double v = vswr_of(t.return_loss_db(x));
+                c.y.push_back(std::isfinite(v) ? v : INFINITY);
+            }
+            break;
+        case Quantity::phase:
+            c = quantity_curve("phase of S21", "phase_deg", k == 0 ? "#6a3d9a" : "#a68cc8", k, t, marks[k]);
+            c.y = t.phase_deg(f);
+            break;
+        case Quantity::loss: break;
+        }
+        c.x = f;
+        p.curves.push_back(std::move(c));
+    }
+    const auto [least, most] = extent_of(p);
+    switch (q) {
+    case Quantity::delay:
+        p.title = "group delay";
+        p.y = main.y2 ? *main.y2 : Axis{"group delay", second_unit(), 0, std::max(most, 1e-9L), false, false};
+        break;
+    case Quantity::s11: {
+        // Down to the next 10 dB past the pass band's worst match, as the return loss is drawn.
+        p.title = "S11";
+        const long double worst = a.return_loss_db ? *a.return_loss_db : 20;
+        const long double bottom = std::max(20.0L, std::ceil((worst + 10) / 10) * 10);
+        p.y = Axis{"S11", decibel_unit(), -bottom, 0.04L * bottom, false, false};
+        break;
+    }
+    case Quantity::vswr: {
+        // Room for twice the pass band's worst standing-wave ratio: the stop band reflects all
+        // and runs off the top, marked.
+        p.title = "VSWR";
+        const long double worst = a.return_loss_db ? vswr_of(*a.return_loss_db) : 2;
+        const long double top = 1 + nice_above(std::max(1.0L, 2 * (worst - 1)));
+        p.y = Axis{"VSWR", ratio_unit(), 1 - 0.04L * (top - 1), top, false, false};
+        break;
+    }
+    case Quantity::phase: {
+        p.title = "phase of S21";
+        const long double room = std::max(0.04L * (most - least), 1.0L);
+        p.y = Axis{"phase", degree_unit(), least - room, most + room, false, false};
+        break;
+    }
+    case Quantity::loss: break;
+    }
+    return p;
+}
+
+// The panels the view asks for, in its order: the loss panel first when it is shown (its pass
+// bands after all), with the delay on its right-hand axis; else the first of the others in its
+// place.
+void show_quantities(Plot& plot, const PlotView& pv, const Analysis& a) {
+    const std::vector<Quantity>& shown = pv.shown;
+    auto is_shown = [&](Quantity q) { return std::find(shown.begin(), shown.end(), q) != shown.end(); };
+    const bool loss = is_shown(Quantity::loss), delay = is_shown(Quantity::delay);
+    std::vector<char> marks;
+    for (std::size_t k = 0; k < a.traces.size(); ++k)
+        marks.push_back(plot.main.curves.at(2 * k).text_mark ? plot.main.curves[2 * k].text_mark : k == 0 ? '*' : 'o');
+    std::vector<Panel> panels;
+    for (Quantity q : shown) {
+        if (q == Quantity::loss) continue;
+        if ((q == Quantity::s11 || q == Quantity::vswr) && !a.traces.front().return_loss_db) continue;
+        // The delay with the loss stays on the loss panel's right-hand axis.
+        if (q == Quantity::delay && loss) continue;
+        panels.push_back(quantity_panel(q, plot.main, a.traces, a, marks));
+    }
+    if (!delay) {
+        plot.main.curves.erase(std::remove_if(plot.main.curves.begin(), plot.main.curves.end(),
+                                              [](const Curve& c) { return c.side == Side::right; }),
+                               plot.main.curves.end());
+        plot.main.y2.reset();
+    }
+    plot.below.insert(plot.below.end(), panels.begin(), panels.end());
+    if (loss || plot.below.empty()) return;
+    // No loss: the first other panel heads the plot, with no mask and no pass-band panels.
+    plot.main = plot.below.front();
+    plot.main.title.clear();
+    plot.below.erase(plot.below.begin());
+    plot.details.clear();
+    plot.data_only.clear();
+}
+
+// Each mark as a line across every panel that covers it, named M1, M2, ... in the order given.
+void mark_frequencies(Plot& plot, const std::vector<long double>& marks_hz) {
+    auto add = [&](Panel& p) {
+        for (std::size_t k = 0; k < marks_hz.size(); ++k) {
+            if (marks_hz[k] < p.x.lo || marks_hz[k] > p.x.hi) continue;
+            EdgeMark m{marks_hz[k], "M" + std::to_string(k + 1), true, false, false};
+            m.mark = true;
+            p.edges.push_back(m);
+        }
+        std::stable_sort(p.edges.begin(), p.edges.end(), [](const EdgeMark& a, const EdgeMark& b) { return a.x < b.x; });
+    };
+    add(plot.main);
+    for (Panel& p : plot.below) add(p);
+    for (Panel& p : plot.details) add(p);
+}
+
+// The loss axis's ends as asked, on the loss panel (not the pass-band panels, whose scale is
+// the ripple's).
+void set_loss_range(Plot& plot, const std::pair<long double, long double>& range) {
+    plot.main.y.lo = range.first;
+    plot.main.y.hi = range.second;
+}
+
 }  // namespace
 
 std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
@@ -165,6 +327,11 @@ std::vector<long double> envelope_sweep(const Design& d, const PlotView& pv) {
 std::vector<long double> view_sweep(const Design& d, const PlotView& pv) {
     const View view = view_of(d, pv);
     return sweep(view, view.points);
+}
+
+Span view_span(const Design& d, const PlotView& pv) {
+    const View view = view_of(d, pv);
+    return {view.from_hz, view.to_hz};
 }
 
 Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis& a, bool return_loss) {
@@ -184,7 +351,7 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
         // parts' 'o'. Each trace gives the main panel a loss and a delay curve, each pass-band
         // panel a loss curve.
         const std::size_t k = a.traces.size() - 1;
-        if (2 * k < plot.main.curves.size()) plot.main.curves[2 * k].text_mark = 'q';
+        if (2 * k + 1 < plot.main.curves.size()) plot.main.curves[2 * k].text_mark = plot.main.curves[2 * k + 1].text_mark = 'q';
         for (Panel& p : plot.details)
             if (k < p.curves.size()) p.curves[k].text_mark = 'q';
     }
@@ -206,6 +373,9 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
             plot.data_only.push_back(std::move(c));
         }
     }
+    if (pv.loss_range_db) set_loss_range(plot, *pv.loss_range_db);
+    if (!a.traces.empty()) show_quantities(plot, pv, a);
+    mark_frequencies(plot, pv.marks_hz);
     return plot;
 }
 

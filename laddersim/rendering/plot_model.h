@@ -70,6 +70,7 @@ struct EdgeMark {
     // A measured point ("3 dB"), not an edge of the requirement: drawn as the edges are in
     // the SVG, left out of the text plot, whose columns are too coarse to part it from FC.
     bool measured = false;
+    bool mark = false;  // a frequency the user marked (M1, ...): a solid line, M in the text plot
 };
 
 struct Panel {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "laddersim/model/units.h"
 
@@ -12,24 +13,36 @@ namespace {
 constexpr int width = 79;
 constexpr int main_rows = 26, detail_rows = 12;  // at the most
 
-// The loss scale in whole rows: each row a fifth, a quarter, a half or the whole of a round
-// label step, the finest that keeps within the rows allowed.
+// A panel's scale in whole rows: each row a fifth, a quarter, a half or the whole of a round
+// label step, the finest that keeps within the rows allowed. A loss grows down the rows from
+// `top`; any other quantity falls down them from `top`.
 struct Rows {
     long double top = 0, row_db = 1, label_db = 5;
     int count = 20;
+    bool down = true;
+    // The value at the upper edge of row r (r may be fractional).
+    long double value_at(long double r) const { return down ? top + r * row_db : top - r * row_db; }
 };
 
-Rows rows_for(long double least, long double bottom, int most_rows) {
+Rows rows_for(long double near, long double far, bool down, int most_rows) {
     Rows r;
-    const long double span = bottom - std::min(0.0L, least);
+    r.down = down;
+    const long double span = down ? far - std::min(0.0L, near) : far - near;
     r.label_db = round_step(span, most_rows > detail_rows ? 6 : 4);
     for (long double parts : {5.0L, 4.0L, 2.0L, 1.0L}) {
         r.row_db = r.label_db / parts;
         if (span / r.row_db <= most_rows) break;
     }
-    // 0 dB heads the plot unless the loss lies a row or more below it (an open load's peak).
-    r.top = least < -r.row_db / 2 ? std::floor(least / r.row_db) * r.row_db : 0;
-    r.count = static_cast<int>(std::ceil((bottom - r.top) / r.row_db - 1e-9L));
+    if (down) {
+        // 0 dB heads the plot unless the loss lies a row or more beyond it: an open load's
+        // peak above it, or a loss range asked to start below it.
+        r.top = std::fabs(near) >= r.row_db / 2 ? std::floor(near / r.row_db) * r.row_db : 0;
+        r.count = static_cast<int>(std::ceil((far - r.top) / r.row_db - 1e-9L));
+    } else {
+        r.top = std::ceil(far / r.row_db - 1e-9L) * r.row_db;
+        r.count = static_cast<int>(std::ceil((r.top - near) / r.row_db - 1e-9L));
+    }
+    r.count = std::max(r.count, 1);
     return r;
 }
 
@@ -47,30 +60,38 @@ void print_key(std::ostream& out, const std::vector<std::string>& items) {
     if (!line.empty()) out << line << "\n";
 }
 
-// A panel's plot as rows of characters: the loss scale's row labels before the frame, and a
-// grid of `columns` cells a row, with one row more for what lies beyond the scale.
+// A panel's plot as rows of characters: the scale's row labels before the frame, and a grid
+// of `columns` cells a row, with one row more for what lies beyond the far end of the scale
+// (under a loss, over anything else).
 struct TextGrid {
+    static constexpr int no_row = -1000;  // a sample with no value
     const Panel& panel;
     Rows rows;
+    Ticks scale;  // the unit of the row labels
     std::vector<std::string> row_labels;
     std::size_t widest = 5;
     std::size_t label_columns = 0;  // the labels, a blank and the frame
     int columns = 0;
     std::vector<std::string> cells;
 
-    TextGrid(const Panel& p, const std::vector<const Curve*>& losses, int most_rows) : panel(p) {
-        long double least = 0;
-        for (const Curve* c : losses)
-            for (long double v : c->y)
-                if (std::isfinite(v)) least = std::min(least, v);
-        rows = rows_for(least, p.y.hi, most_rows);
-        // The loss labels, right-aligned before the frame; the plot takes the rest of the width.
+    TextGrid(const Panel& p, const std::vector<const Curve*>& curves, int most_rows) : panel(p) {
+        if (p.y.downwards) {
+            long double least = 0;
+            for (const Curve* c : curves)
+                for (long double v : c->y)
+                    if (std::isfinite(v)) least = std::min(least, v);
+            rows = rows_for(std::max(least, p.y.lo), p.y.hi, true, most_rows);
+        } else {
+            rows = rows_for(p.y.lo, p.y.hi, false, most_rows);
+        }
+        scale = linear_ticks(p.y.lo, p.y.hi, p.y.unit, TickRoom{static_cast<double>(most_rows), false, 1, true});
+        // The labels, right-aligned before the frame; the plot takes the rest of the width.
         row_labels.resize(static_cast<std::size_t>(rows.count));
         for (int r = 0; r < rows.count; ++r) {
-            const long double v = rows.top + r * rows.row_db;
+            const long double v = rows.value_at(r);
             const long double steps = v / rows.label_db;
             if (std::fabs(steps - std::round(steps)) < 1e-6L) {
-                row_labels[static_cast<std::size_t>(r)] = tick_label(v);
+                row_labels[static_cast<std::size_t>(r)] = tick_label(std::fabs(v) < 1e-9L * rows.label_db ? 0 : v / scale.factor);
                 widest = std::max(widest, row_labels[static_cast<std::size_t>(r)].size());
             }
         }
@@ -81,12 +102,25 @@ struct TextGrid {
     int column_of(long double f) const {
         return static_cast<int>(std::floor(axis_fraction(panel.x, f) * columns * (1 - 1e-12L)));
     }
-    // Row `count` holds what lies beyond the scale.
-    int row_of(long double db) const {
-        if (std::isnan(db) || db >= rows.top + rows.count * rows.row_db) return rows.count;
-        return std::clamp(static_cast<int>(std::floor((db - rows.top) / rows.row_db)), 0, rows.count - 1);
+    // The frequency in the middle of column c.
+    long double frequency_at(int c) const {
+        const long double t = (c + 0.5L) / columns;
+        const Axis& x = panel.x;
+        return x.log ? x.lo * std::pow(x.hi / x.lo, t) : x.lo + (x.hi - x.lo) * t;
+    }
+    // 0 to count - 1 within the scale; `beyond()` past its far end; no_row for no value.
+    int beyond() const { return rows.down ? rows.count : -1; }
+    int row_of(long double v) const {
+        if (rows.down) {
+            if (std::isnan(v) || v >= rows.value_at(rows.count)) return rows.count;
+            return std::clamp(static_cast<int>(std::floor((v - rows.top) / rows.row_db)), 0, rows.count - 1);
+        }
+        if (std::isnan(v)) return no_row;
+        if (v > rows.top) return -1;
+        return std::clamp(static_cast<int>(std::floor((rows.top - v) / rows.row_db)), 0, rows.count - 1);
     }
     char& cell(int r, int c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    std::string& off_row() { return cells[static_cast<std::size_t>(rows.count)]; }
     std::string labelled(const std::string& label) const {
         return std::string(widest - label.size(), ' ') + label + " |";
     }
@@ -94,27 +128,28 @@ struct TextGrid {
 
 char curve_mark(const Curve& c, std::size_t k) { return c.text_mark ? c.text_mark : k == 0 ? '*' : 'o'; }
 
-// The loss curves, the printed ladder last, over the others; true when it runs beyond the
-// scale somewhere.
-bool draw_curves(TextGrid& g, const std::vector<const Curve*>& losses) {
+// The curves, the printed ladder last, over the others; true when it runs beyond the scale
+// somewhere.
+bool draw_curves(TextGrid& g, const std::vector<const Curve*>& curves) {
     bool beyond = false;
     const int rows = g.rows.count, columns = g.columns;
-    for (std::size_t k = losses.size(); k-- > 0;) {
-        const Curve& c = *losses[k];
+    for (std::size_t k = curves.size(); k-- > 0;) {
+        const Curve& c = *curves[k];
         const char mark = curve_mark(c, k);
-        std::vector<int> top(static_cast<std::size_t>(columns), rows + 1), bottom(static_cast<std::size_t>(columns), -1);
+        std::vector<int> top(static_cast<std::size_t>(columns), rows + 1), bottom(static_cast<std::size_t>(columns), -2);
         for (std::size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
-            const int col = std::clamp(g.column_of(c.x[i]), 0, columns - 1);
             const int r = g.row_of(c.y[i]);
+            if (r == TextGrid::no_row) continue;
+            const int col = std::clamp(g.column_of(c.x[i]), 0, columns - 1);
             top[static_cast<std::size_t>(col)] = std::min(top[static_cast<std::size_t>(col)], r);
             bottom[static_cast<std::size_t>(col)] = std::max(bottom[static_cast<std::size_t>(col)], r);
         }
         for (int col = 0; col < columns; ++col) {
             const int t = top[static_cast<std::size_t>(col)], b = bottom[static_cast<std::size_t>(col)];
-            if (b < 0) continue;
-            for (int r = t; r <= std::min(b, rows - 1); ++r) g.cell(r, col) = mark;
-            if (b == rows && k == 0) {
-                g.cell(rows, col) = 'v';
+            if (b < -1) continue;
+            for (int r = std::max(t, 0); r <= std::min(b, rows - 1); ++r) g.cell(r, col) = mark;
+            if ((b == g.beyond() || t == g.beyond()) && k == 0) {
+                g.off_row()[static_cast<std::size_t>(col)] = g.rows.down ? 'v' : '^';
                 beyond = true;
             }
         }
@@ -139,15 +174,15 @@ Shaded draw_areas(TextGrid& g) {
         const bool tint = a.text_mark == '.';
         bool drawn = false;
         for (int col = 0; col < g.columns; ++col) {
-            const long double f = p.x.lo * std::pow(p.x.hi / p.x.lo, (col + 0.5L) / g.columns);
+            const long double f = g.frequency_at(col);
             if (f < a.x.front() || f > a.x.back()) continue;
             const Bounds b = bounds_at(a, f);
             for (int r = 0; r < rows.count; ++r) {
-                const long double db = rows.top + (r + 0.5L) * rows.row_db;
+                const long double db = rows.value_at(r + 0.5L);
+                const long double near = std::min(rows.value_at(r), rows.value_at(r + 1));
+                const long double far = std::max(rows.value_at(r), rows.value_at(r + 1));
                 // A band a row or two wide still shows: a cell it passes through counts.
-                const bool inside = tint ? db > b.lower && db < b.upper
-                                         : rows.top + (r + 1) * rows.row_db > b.lower &&
-                                               rows.top + r * rows.row_db < b.upper;
+                const bool inside = tint ? db > b.lower && db < b.upper : far > b.lower && near < b.upper;
                 if ((!tint || (r + col) % 2 == 0) && inside && g.cell(r, col) == ' ') {
                     g.cell(r, col) = a.text_mark;
                     drawn = true;
@@ -160,8 +195,8 @@ Shaded draw_areas(TextGrid& g) {
     return shown;
 }
 
-// The band edges as ':' columns through the blank cells; returns the line of their marks
-// under the axis, P for a pass-band edge and S for a stop-band edge.
+// The band edges as ':' columns through the blank cells and the marks as '|'; returns the line
+// of their letters under the axis: P for a pass-band edge, S for a stop-band edge, M for a mark.
 std::string draw_edges(TextGrid& g) {
     std::string marks(static_cast<std::size_t>(g.columns), ' ');
     for (const EdgeMark& e : g.panel.edges) {
@@ -169,8 +204,8 @@ std::string draw_edges(TextGrid& g) {
         const int c = g.column_of(e.x);
         if (c < 0 || c >= g.columns) continue;
         for (int r = 0; r < g.rows.count; ++r)
-            if (g.cell(r, c) == ' ' || g.cell(r, c) == '.') g.cell(r, c) = ':';
-        marks[static_cast<std::size_t>(c)] = e.pass ? 'P' : 'S';
+            if (g.cell(r, c) == ' ' || g.cell(r, c) == '.' || g.cell(r, c) == ':') g.cell(r, c) = e.mark ? '|' : ':';
+        marks[static_cast<std::size_t>(c)] = e.mark ? 'M' : e.pass ? 'P' : 'S';
     }
     return marks;
 }
@@ -203,7 +238,7 @@ void print_keys(std::ostream& out, const Panel& p, const Ticks& ticks, const std
     std::vector<std::string> key;
     for (const EdgeMark& e : p.edges) {
         if (e.measured) continue;
-        key.push_back(std::string(e.pass ? "P " : "S ") + e.name + ' ' + axis_value(e.x, ticks));
+        key.push_back(std::string(e.mark ? "" : e.pass ? "P " : "S ") + e.name + ' ' + axis_value(e.x, ticks));
     }
     print_key(out, key);
     key.clear();
@@ -211,34 +246,58 @@ void print_keys(std::ostream& out, const Panel& p, const Ticks& ticks, const std
         key.push_back(std::string(1, curve_mark(*losses[k], k)) + ' ' + losses[k]->label);
     for (const Area* a : shaded.bands) key.push_back(std::string(1, a->text_mark) + ' ' + a->label);
     if (shaded.masked) key.push_back(". outside the requirements");
-    if (beyond) key.push_back("v beyond the scale");
+    if (beyond) key.push_back(p.y.downwards ? "v beyond the scale" : "^ beyond the scale");
     print_key(out, key);
 }
 
 void print_panel(std::ostream& out, const Panel& p, const std::string& name, int most_rows) {
-    std::vector<const Curve*> losses;
+    std::vector<const Curve*> curves;
     for (const Curve& c : p.curves)
-        if (c.side == Side::left) losses.push_back(&c);
-    TextGrid g(p, losses, most_rows);
-    const bool beyond = draw_curves(g, losses);
+        if (c.side == Side::left) curves.push_back(&c);
+    TextGrid g(p, curves, most_rows);
+    const bool beyond = draw_curves(g, curves);
     const Shaded shaded = draw_areas(g);
     const std::string marks = draw_edges(g);
 
-    const Ticks ticks = log_ticks(p.x.lo, p.x.hi, p.x.unit, TickRoom{static_cast<double>(g.columns), true, 1, true});
-    out << "\n" << name << ": loss in dB against frequency in " << ticks.unit << " (log axis)\n\n";
+    const TickRoom room{static_cast<double>(g.columns), true, 1, true};
+    const Ticks ticks = p.x.log ? log_ticks(p.x.lo, p.x.hi, p.x.unit, room) : linear_ticks(p.x.lo, p.x.hi, p.x.unit, room);
+    out << "\n" << name << ": " << p.y.name << (g.scale.unit.empty() ? "" : " in " + g.scale.unit)
+        << " against frequency in " << ticks.unit << (p.x.log ? " (log axis)\n\n" : " (linear axis)\n\n");
+    std::string off = g.off_row();
+    std::replace(off.begin(), off.end(), 'o', ' ');
+    // Over a rising scale, only where something reaches beyond it.
+    if (!g.rows.down && beyond) out << g.labelled("off") << off << "\n";
     for (int r = 0; r < g.rows.count; ++r)
         out << g.labelled(g.row_labels[static_cast<std::size_t>(r)]) << g.cells[static_cast<std::size_t>(r)] << "\n";
-    std::string off = g.cells[static_cast<std::size_t>(g.rows.count)];
-    std::replace(off.begin(), off.end(), 'o', ' ');
-    out << g.labelled("off") << off << "\n";
+    if (g.rows.down) out << g.labelled("off") << off << "\n";
     print_axis(out, g, ticks, marks);
-    print_keys(out, p, ticks, losses, shaded, beyond);
+    print_keys(out, p, ticks, curves, shaded, beyond);
+}
+
+// A panel's right-hand axis as a panel of its own, since a text plot has one scale a panel:
+// the loss panel's group delay.
+std::optional<Panel> right_hand_panel(const Panel& p) {
+    if (!p.y2) return std::nullopt;
+    Panel r;
+    r.title = p.y2->name;
+    r.x = p.x;
+    r.y = *p.y2;
+    r.edges = p.edges;
+    for (const Curve& c : p.curves)
+        if (c.side == Side::right) {
+            r.curves.push_back(c);
+            r.curves.back().side = Side::left;
+        }
+    if (r.curves.empty()) return std::nullopt;
+    return r;
 }
 
 }  // namespace
 
 void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
     print_panel(out, plot.main, name, main_rows);
+    if (const std::optional<Panel> right = right_hand_panel(plot.main))
+        print_panel(out, *right, name + ", " + right->title, detail_rows);
     for (const Panel& b : plot.below) print_panel(out, b, name + ", " + b.title, detail_rows);
     // Each pass band on its own scale, where the ripple can be seen.
     for (const Panel& d : plot.details) print_panel(out, d, name + ", " + d.title, detail_rows);

@@ -114,8 +114,9 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
     Panel p;
     p.title = std::move(title);
     const bool from_dc = band.lo_hz == 0;
+    const bool linear = from_dc || view.linear_pass_band;
     std::vector<long double> f = log_grid(lo, hi, view.points);
-    if (from_dc)
+    if (linear)
         for (std::size_t k = 0; k < f.size(); ++k)
             f[k] = k + 1 == f.size() ? hi : lo + (hi - lo) * static_cast<long double>(k) / static_cast<long double>(f.size() - 1);
     long double most = 0, most_printed = 0;  // the greatest loss within the band
@@ -142,7 +143,8 @@ Panel detail_panel(const Requirement& r, const Band& band, const std::vector<Tra
     // A pass band from DC on a linear scale: on a log one its ripples, spaced as the cosine
     // of evenly spaced angles, crowd against the edge; a linear one spreads them out and ticks
     // the edge itself.
-    if (from_dc) p.x.log = false;
+    // The same on request for any pass band: its edges ticked, its ripples evenly spread.
+    if (linear) p.x.log = false;
     p.y = loss_axis(least, bottom);
     p.areas = mask(r, lo, hi, reference, digits);
     p.edges = edges(r, lo, hi, false);

@@ -20,6 +20,7 @@ struct View {
     long double to_hz = 10;
     int points = default_points;
     std::vector<long double> also_hz;
+    bool linear_pass_band = false;  // every pass-band panel on a linear frequency axis
 };
 
 // The significant digits the mask's legend gives its limits: as many as the report printed

@@ -20,6 +20,7 @@ constexpr double main_height = 300, detail_height = 150;
 constexpr double edge_row_height = 14;
 constexpr double tick_length = 4;
 constexpr double mark_size = 7;  // the off-scale triangle
+const char* const mark_colour = "#c01070";  // the lines of --mark
 
 // The pictures' shared primitives, under this file's short names.
 std::string num(double v) { return svg_number(v); }
@@ -41,7 +42,7 @@ Ticks ticks_of(const Axis& a, double length, bool horizontal) {
     return a.log ? log_ticks(a.lo, a.hi, a.unit, room) : linear_ticks(a.lo, a.hi, a.unit, room);
 }
 
-std::string axis_title(const Axis& a, const Ticks& t) { return a.name + ", " + t.unit; }
+std::string axis_title(const Axis& a, const Ticks& t) { return t.unit.empty() ? a.name : a.name + ", " + t.unit; }
 
 double widest(const Ticks& t) {
     double w = 0;
@@ -252,10 +253,13 @@ void draw_edges(std::ostream& s, const Panel& p, const Frame& f) {
         if (x < f.x0 - 0.01 || x > f.x1 + 0.01) continue;
         const PlacedLabel& l = f.edge_labels[k];
         const double baseline = f.y0 - 4 - l.row * edge_row_height - text_descent(label_size);
+        // A band edge dashed in grey; a mark solid, in a colour no curve has.
+        const bool mark = p.edges[k].mark;
         s << "<line x1=\"" << num(x) << "\" y1=\"" << num(baseline + text_descent(label_size) - 2)
-          << "\" x2=\"" << num(x) << "\" y2=\"" << num(f.y1)
-          << "\" stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"4 3\"/>\n";
-        text(s, l.text_x, baseline, edge_label(p.edges[k], f.x_ticks), label_size, l.anchor);
+          << "\" x2=\"" << num(x) << "\" y2=\"" << num(f.y1) << "\" stroke=\"" << (mark ? mark_colour : "#555555")
+          << "\" stroke-width=\"1\"" << (mark ? "" : " stroke-dasharray=\"4 3\"") << "/>\n";
+        text(s, l.text_x, baseline, edge_label(p.edges[k], f.x_ticks), label_size, l.anchor,
+             mark ? std::string(" fill=\"") + mark_colour + "\"" : "");
     }
 }
 

@@ -25,6 +25,8 @@ std::vector<Prefix> prefixes(int from, int to) {
 Unit hertz_unit() { return {"Hz", prefixes(-15, 12)}; }
 Unit second_unit() { return {"s", prefixes(0, -9)}; }
 Unit decibel_unit() { return {"dB", prefixes(0, 0)}; }
+Unit degree_unit() { return {"deg", prefixes(0, 0)}; }
+Unit ratio_unit() { return {"", prefixes(0, 0)}; }
 
 std::string tick_label(long double v) {
     if (v == 0) return "0";

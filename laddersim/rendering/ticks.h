@@ -20,6 +20,8 @@ struct Unit {
 Unit hertz_unit();
 Unit second_unit();
 Unit decibel_unit();
+Unit degree_unit();
+Unit ratio_unit();  // a plain number, such as a VSWR
 
 // A value on the axis in its unit, as the edge marks of both pictures name it: "1.2 kHz".
 struct Ticks;
