@@ -41,7 +41,8 @@ void print_mark_figures(std::ostream& out, const Design& d, const Analysis& a) {
         if (m.return_loss_db) {
             row.push_back(decibels(*m.return_loss_db));
             const long double vswr = vswr_of(*m.return_loss_db);
-            row.push_back(std::isfinite(vswr) && vswr < 1e6 ? fixed_number(vswr, 3) : "infinite");
+            // To 0.001 as the table gives it; a stop band's thousands to six digits.
+            row.push_back(!std::isfinite(vswr) ? "infinite" : vswr < 1000 ? fixed_number(vswr, 3) : format_number(vswr, 6));
         } else {
             row.push_back("open load");
             row.push_back("");

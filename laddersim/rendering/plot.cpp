@@ -161,15 +161,15 @@ Panel return_loss_panel(const Panel& main, const Analysis& a) {
 
 // A trace's curve on a panel of its own: the printed ladder solid, the others dashed; in the
 // text plot the marks of the loss curves ('*', then 'o', and 'q' for the lossy parts).
-Curve quantity_curve(const std::string& what, const std::string& column, const std::string& colour, std::size_t k,
-                     const Trace& t, char text_mark) {
+// Its CSV column is `name` with the parts' suffix and the unit after it: group_delay_E12_s.
+Curve quantity_curve(const std::string& what, const std::string& name, const std::string& unit,
+                     const std::string& colour, std::size_t k, const Trace& t, char text_mark) {
     static const char* const dashes[] = {"", "6 3", "2 2", "8 3 2 3"};
     Curve c;
     c.label = t.parts.empty() ? what : what + ", " + t.parts;
     std::string suffix;
     if (!t.parts.empty()) (suffix += '_') += t.parts.substr(0, t.parts.find(' '));
-    const auto unit = column.find('_');
-    c.column = unit == std::string::npos ? column + suffix : column.substr(0, unit) + suffix + column.substr(unit);
+    c.column = name + suffix + (unit.empty() ? "" : "_" + unit);
     c.style = {colour, dashes[std::min<std::size_t>(k, 3)], k == 0 ? 1.5 : 1.2};
     c.text_mark = text_mark;
     return c;
@@ -198,7 +198,7 @@ Panel quantity_panel(Quantity q, const Panel& main, const std::vector<Trace>& tr
         Curve c;
         switch (q) {
         case Quantity::delay:
-            c = quantity_curve("group delay", "group_delay_s", k == 0 ? "#b03020" : "#e0806c", k, t, marks[k]);
+            c = quantity_curve("group delay", "group_delay", "s", k == 0 ? "#b03020" : "#e0806c", k, t, marks[k]);
             for (long double x : f) {
                 // No delay where the loss has no value: on a transmission zero.
                 const long double loss = t.loss_db(x);
@@ -206,11 +206,11 @@ Panel quantity_panel(Quantity q, const Panel& main, const std::vector<Trace>& tr
             }
             break;
         case Quantity::s11:
-            c = quantity_curve("S11", "S11_dB", k == 0 ? "#2a8a3a" : "#74b47c", k, t, marks[k]);
+            c = quantity_curve("S11", "S11", "dB", k == 0 ? "#2a8a3a" : "#74b47c", k, t, marks[k]);
             for (long double x : f) c.y.push_back(-t.return_loss_db(x));
             break;
         case Quantity::vswr:
-            c = quantity_curve("VSWR", "VSWR", k == 0 ? "#8a5a00" : "#c09a50", k, t, marks[k]);
+            c = quantity_curve("VSWR", "VSWR", "", k == 0 ? "#8a5a00" : "#c09a50", k, t, marks[k]);
             c.marks_off_scale = true;
             for (long double x : f) {
                 const long double v = vswr_of(t.return_loss_db(x));
@@ -218,7 +218,7 @@ Panel quantity_panel(Quantity q, const Panel& main, const std::vector<Trace>& tr
             }
             break;
         case Quantity::phase:
-            c = quantity_curve("phase of S21", "phase_deg", k == 0 ? "#6a3d9a" : "#a68cc8", k, t, marks[k]);
+            c = quantity_curve("phase of S21", "phase", "deg", k == 0 ? "#6a3d9a" : "#a68cc8", k, t, marks[k]);
             c.y = t.phase_deg(f);
             break;
         case Quantity::loss: break;

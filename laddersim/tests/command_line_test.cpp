@@ -325,6 +325,11 @@ TEST(CommandLine, EveryNumberByOneRuleWithinItsRange) {
         {"--help=yes", "--help takes no argument"},
         {"--version=1", "--version takes no argument"},
         {"--plot=no", "--plot takes no argument"},
+        {"--mark 2T", "--mark takes a frequency from 1 mHz to 1 THz, not '2T'"},
+        {"--loss-range 80,20", "--loss-range takes LO below HI, not '80,20'"},
+        {"--loss-range 20", "--loss-range takes two losses LO,HI in dB from 0 to 1000, not '20'"},
+        {"--loss-range -5,20", "--loss-range takes two losses LO,HI in dB from 0 to 1000, not '-5,20'"},
+        {"--loss-range 0,1e4", "--loss-range takes two losses LO,HI in dB from 0 to 1000, not '0,1e4'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
