@@ -24,10 +24,11 @@ std::string decibels(long double v) {
 void print_mark_figures(std::ostream& out, const Design& d, const Analysis& a) {
     if (a.marks.empty()) return;
     const FrequencyUnit unit = frequency_unit(d);
-    std::vector<std::vector<std::string>> rows{{"mark", "", "loss", "return loss", "VSWR", "phase", "group delay"}};
-    // With rounded or lossy parts, a row for each ladder under its mark.
+    // With rounded or lossy parts, a row for each ladder under its mark, named.
     bool several = false;
     for (const MarkFigures& m : a.marks) several = several || !m.parts.empty();
+    std::vector<std::vector<std::string>> rows{{"mark", "loss", "return loss", "VSWR", "phase", "group delay"}};
+    if (several) rows.front().insert(rows.front().begin() + 1, "");
     std::size_t number = 0;
     for (const MarkFigures& m : a.marks) {
         std::vector<std::string> row;
@@ -36,7 +37,7 @@ void print_mark_figures(std::ostream& out, const Design& d, const Analysis& a) {
         std::string name;
         if (m.parts.empty()) name.append("M").append(std::to_string(number)).append(" ").append(unit.text(m.f_hz));
         row.push_back(name);
-        row.push_back(!m.parts.empty() ? m.parts : several ? "as printed" : "");
+        if (several) row.push_back(!m.parts.empty() ? m.parts : "as printed");
         row.push_back(decibels(m.loss_db));
         if (m.return_loss_db) {
             row.push_back(decibels(*m.return_loss_db));
