@@ -21,11 +21,20 @@ Curve measured_curve(const Analysis::MeasuredTrace& m, bool reflection, long dou
 }  // namespace
 
 void add_measured_curves(Plot& plot, const Analysis::MeasuredTrace& m, bool return_loss) {
-    plot.main.curves.push_back(measured_curve(m, false, plot.main.x.lo, plot.main.x.hi));
-    // The measured return loss beside the computed one, on its panel where there is one.
-    if (return_loss) {
-        Panel& p = plot.below.empty() ? plot.main : plot.below.front();
-        p.curves.push_back(measured_curve(m, true, p.x.lo, p.x.hi));
+    // On the panels of the quantities measured, wherever --show put them.
+    std::vector<Panel*> panels{&plot.main};
+    for (Panel& p : plot.below) panels.push_back(&p);
+    for (Panel* p : panels) {
+        if (p->y.name == "loss") p->curves.push_back(measured_curve(m, false, p->x.lo, p->x.hi));
+        // The measured return loss beside the computed one, on its panel where there is one.
+        if (return_loss && p->y.name == "return loss") p->curves.push_back(measured_curve(m, true, p->x.lo, p->x.hi));
+        if (p->y.name == "S11") {
+            Curve c = measured_curve(m, true, p->x.lo, p->x.hi);
+            c.label = "measured S11";
+            c.column = "measured_S11_dB";
+            for (long double& v : c.y) v = -v;
+            p->curves.push_back(std::move(c));
+        }
     }
     for (Panel& p : plot.details) {
         Curve c = measured_curve(m, false, p.x.lo, p.x.hi);

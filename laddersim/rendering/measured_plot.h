@@ -1,6 +1,7 @@
 #pragma once
-// The measured filter laid over the design's curves: its loss (from S21) in the main panel and
-// in every pass-band panel, and its return loss (from S11) where the plot draws the design's.
+// The measured filter laid over the design's curves: its loss (from S21) on the loss panel and
+// in every pass-band panel, and its return loss and S11 (from S11) where the plot draws the
+// design's.
 
 #include "laddersim/analysis/analysis.h"
 #include "laddersim/rendering/plot_model.h"

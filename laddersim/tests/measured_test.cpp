@@ -211,6 +211,22 @@ TEST(MeasuredFile, AMeasurementAt50OhmIsReferredToTheDesignsTerminations) {
         EXPECT_NEAR(static_cast<double>(c[2][k]), static_cast<double>(rl), 1e-5 + 1e-6 * static_cast<double>(rl)) << f;
     }
     EXPECT_EQ(compared, 601);
+
+    // Shown as S11 with the phase and no loss: the measured S11 beside the design's, and no
+    // measured loss on a panel of another quantity.
+    const std::string shown = (dir.path / "s.csv").string();
+    ASSERT_EQ(run(test::laddersim(view + "--show phase,s11 --csv '" + shown + "' --measured '" + file + "' '" + session + "'"))
+                  .status,
+              0);
+    const std::string data = test::read_file(shown);
+    EXPECT_EQ(data.substr(0, data.find('\n')), "frequency_Hz,phase_deg,S11_dB,measured_S11_dB");
+    const auto s11 = csv_columns(data, {"frequency_Hz", "measured_S11_dB"});
+    for (std::size_t k = 0, j = 0; k < s11[0].size() && j < c[0].size(); ++k) {
+        if (std::isnan(s11[1][k])) continue;
+        while (j < c[0].size() && (c[0][j] != s11[0][k] || std::isnan(c[2][j]))) ++j;
+        ASSERT_LT(j, c[0].size());
+        EXPECT_EQ(s11[1][k], -c[2][j]) << s11[0][k];
+    }
 }
 
 // Mutated measurements, from a fixed seed: a line dropped, doubled or cut, a number replaced by
