@@ -24,13 +24,14 @@ struct Shown {
     std::string parts;
     std::shared_ptr<const Response> response;
     long double shift_db = 0;
+    std::vector<long double> zeros_hz;  // on the frequency axis: none with losses
 };
 
 // The phase of `r` over f, on the turn of the printed ladder's phase at f's first frequency:
 // a rounded or lossy ladder differs from it by a few degrees there, never by a turn.
-std::vector<long double> phase_on_turn_of(const Response& printed, const Response& r, const std::vector<long double>& f) {
-    std::vector<long double> phase = unwrapped_phase_deg(r, f);
-    if (&printed == &r || f.empty()) return phase;
+std::vector<long double> phase_on_turn_of(const Response& printed, const Shown& s, const std::vector<long double>& f) {
+    std::vector<long double> phase = unwrapped_phase_deg(*s.response, f, s.zeros_hz);
+    if (&printed == s.response.get() || f.empty()) return phase;
     const std::vector<long double> anchor = unwrapped_phase_deg(printed, {f.front()});
     if (std::isnan(anchor.front()) || phase.empty()) return phase;
     long double first = std::numeric_limits<long double>::quiet_NaN();
@@ -49,7 +50,7 @@ Trace trace_of(const Shown& s, std::shared_ptr<const Response> printed) {
     const std::shared_ptr<const Response> r = s.response;
     Trace t{s.parts, [r, shift = s.shift_db](long double f) { return r->loss_db(f) + shift; },
             [r](long double f) { return r->group_delay_s(f); }, {},
-            [r, printed](const std::vector<long double>& f) { return phase_on_turn_of(*printed, *r, f); }};
+            [s, printed](const std::vector<long double>& f) { return phase_on_turn_of(*printed, s, f); }};
     if (!r->open_load()) t.return_loss_db = [r](long double f) { return db_down(r->s11(f)); };
     return t;
 }
@@ -62,7 +63,7 @@ MarkFigures mark_figures(const Shown& s, const Response& printed, long double f,
     m.parts = s.parts;
     m.loss_db = r.loss_db(f) + s.shift_db;
     if (!r.open_load()) m.return_loss_db = db_down(r.s11(f));
-    const std::vector<long double> phase = phase_on_turn_of(printed, r, {std::min(from_hz, f), f});
+    const std::vector<long double> phase = phase_on_turn_of(printed, s, {std::min(from_hz, f), f});
     m.phase_deg = phase.back();
     m.delay_s = std::isfinite(m.loss_db) ? r.group_delay_s(f) : std::numeric_limits<long double>::quiet_NaN();
     return m;
@@ -146,13 +147,13 @@ Analysis analyse(const Design& d, const Asked& asked) {
     }
 
     // The ladders the views show: the printed one, then the rounded one, then the lossy built one.
-    std::vector<Shown> shown{{"", exact, 0}};
+    std::vector<Shown> shown{{"", exact, 0, resonances_hz(d.ladder)}};
     if (a.rounding)
         shown.push_back({std::string(series_name(*asked.series)) + " parts",
-                         std::make_shared<const Response>(a.rounding->ladder), 0});
+                         std::make_shared<const Response>(a.rounding->ladder), 0, resonances_hz(a.rounding->ladder)});
     if (!asked.losses.lossless()) {
         const auto lossy = std::make_shared<const Response>(built, asked.losses);
-        shown.push_back({"lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy)});
+        shown.push_back({"lossy parts", lossy, lossless_reference_shift_db(built, Response(built), *lossy), {}});
     }
     for (long double f : asked.marks_hz)
         for (const Shown& s : shown) a.marks.push_back(mark_figures(s, *exact, f, asked.phase_from_hz));

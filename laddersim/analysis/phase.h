@@ -8,13 +8,16 @@
 // interval times the width in radians) within 60, so that a steep transition sampled coarsely
 // is followed turn by turn rather than read modulo a turn.
 //
-// A loss pole on the frequency axis (a lossless ladder's transmission zero) is a true jump of
-// half a turn, which no refinement smooths; it is found as a change still near 180 degrees
-// over an interval of 1e-12 of its frequency, and taken as +180: the limit of the same ladder
-// with any loss at all, whose zero moves into the left half-plane and whose phase then rises
-// by half a turn through the notch (so the lossy and lossless curves agree either side). A
-// frequency on the pole itself, where S21 is 0, has no phase (NaN); the phase after it counts
-// the jump all the same.
+// A loss pole on the frequency axis (a lossless ladder's transmission zero) is a true jump,
+// which no refinement smooths. Each zero of order m is taken as a rise of m half turns: the
+// limit of the same ladder with any loss at all, whose zeros move into the left half-plane
+// and whose phase then rises by half a turn for each through the notch, so that the lossy and
+// lossless curves agree either side, and every ladder of the same order ends on the same
+// turn. Coinciding zeros (sections rounded to the same pair of values) are one zero of higher
+// order, its order read from how fast |S21| falls towards it; a jump the samples show where no
+// zero is known counts as one. An interval holding a zero is halved down to 1e-12 of its
+// frequency, where the smooth part of the change is less than a degree. A frequency within
+// 1e-12 of a zero has no phase (NaN); the phase after it counts the zero all the same.
 
 #include <vector>
 
@@ -22,7 +25,10 @@
 
 namespace laddersim {
 
-// At each of the ascending frequencies f_hz (all above 0).
-std::vector<long double> unwrapped_phase_deg(const Response& response, const std::vector<long double>& f_hz);
+// At each of the ascending frequencies f_hz (all above 0). `zeros_hz`: the ladder's
+// transmission zeros on the frequency axis, each once (compliance.h's resonances_hz); none
+// for a ladder with losses, whose zeros lie off the axis.
+std::vector<long double> unwrapped_phase_deg(const Response& response, const std::vector<long double>& f_hz,
+                                             const std::vector<long double>& zeros_hz = {});
 
 }  // namespace laddersim

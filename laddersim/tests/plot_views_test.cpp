@@ -105,24 +105,33 @@ TEST(PhaseView, APoleTakenAsTheSlightestLossTakesIt) {
     const Response lossless(d.ladder), lossy(d.ladder, losses);
     std::vector<long double> f;
     for (int k = 0; k <= 400; ++k) f.push_back(500 * std::pow(10.0L, k / 400.0L));  // 500 Hz to 5 kHz
-    const std::vector<long double> exact = unwrapped_phase_deg(lossless, f), with_loss = unwrapped_phase_deg(lossy, f);
+    const std::vector<long double> poles = resonances_hz(d.ladder);
+    const std::vector<long double> exact = unwrapped_phase_deg(lossless, f, poles), with_loss = unwrapped_phase_deg(lossy, f);
     for (std::size_t k = 0; k < f.size(); ++k) {
         if (std::isnan(exact[k])) continue;
         EXPECT_NEAR(dbl(with_loss[k]), dbl(exact[k]), dbl(5)) << f[k] << " Hz";
     }
 
-    // On a grid that holds a pole where S21 is exactly 0: a blocked ladder at a tank's own
-    // resonance reads no output there.
-    const std::vector<long double> poles = resonances_hz(d.ladder);
+    // On a grid that holds a pole: no phase there, and the half turn counted across it.
     ASSERT_FALSE(poles.empty());
     const long double p = poles.front();
-    const std::vector<long double> across = unwrapped_phase_deg(lossless, {p * 0.999L, p, p * 1.001L});
-    const std::vector<long double> beside = unwrapped_phase_deg(lossless, {p * 0.999L, p * 1.001L});
+    const std::vector<long double> across = unwrapped_phase_deg(lossless, {p * 0.999L, p, p * 1.001L}, poles);
+    const std::vector<long double> beside = unwrapped_phase_deg(lossless, {p * 0.999L, p * 1.001L}, poles);
     EXPECT_NEAR(dbl(across[2] - across[0]), dbl(beside[1] - beside[0]), dbl(1e-6L));
     EXPECT_NEAR(dbl(beside[1] - beside[0]), dbl(180 + phase_from_delay(lossless, p * 0.999L, p * 1.001L)), dbl(0.05L));
-    if (std::abs(lossless.s21(p)) == 0) {
-        EXPECT_TRUE(std::isnan(across[1]));
-    }
+    EXPECT_TRUE(std::isnan(across[1])) << "on the pole itself";
+
+    // Rounded to E24, three of its sections take the same pair of values: one zero of order
+    // three, whose half turns all count, so that the rounded ladder ends on the printed one's
+    // turn (both of order 31 with 15 zeros), a few degrees apart rather than two turns.
+    PlotView view;
+    view.shown = {Quantity::phase};
+    Asked asked;
+    asked.series = Series::e24;
+    const Plot plot = plot_of(d, view, asked);
+    const Curve& printed = curve_named(plot, "phase of S21");
+    const Curve& rounded = curve_named(plot, "phase of S21, E24 parts");
+    EXPECT_NEAR(dbl(rounded.y.back()), dbl(printed.y.back()), 5);
 }
 
 // S11 in dB and the VSWR (1 + |S11|)/(1 - |S11|) on their panels are the engine's own S11 at
