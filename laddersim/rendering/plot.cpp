@@ -164,13 +164,12 @@ Panel return_loss_panel(const Panel& main, const Analysis& a) {
 // Its CSV column is `name` with the parts' suffix and the unit after it: group_delay_E12_s.
 Curve quantity_curve(const std::string& what, const std::string& name, const std::string& unit,
                      const std::string& colour, std::size_t k, const Trace& t, char text_mark) {
-    static const char* const dashes[] = {"", "6 3", "2 2", "8 3 2 3"};
     Curve c;
     c.label = t.parts.empty() ? what : what + ", " + t.parts;
     std::string suffix;
     if (!t.parts.empty()) (suffix += '_') += t.parts.substr(0, t.parts.find(' '));
     c.column = name + suffix + (unit.empty() ? "" : "_" + unit);
-    c.style = {colour, dashes[std::min<std::size_t>(k, 3)], k == 0 ? 1.5 : 1.2};
+    c.style = {colour, trace_dash(k), k == 0 ? 1.5 : 1.2};
     c.text_mark = text_mark;
     return c;
 }

@@ -8,6 +8,11 @@
 
 namespace laddersim {
 
+std::string trace_dash(std::size_t k) {
+    static const char* const dashes[] = {"6 3", "2 2", "8 3 2 3"};
+    return k == 0 ? "" : dashes[(k - 1) % 3];
+}
+
 namespace {
 
 constexpr long double infinity = std::numeric_limits<long double>::infinity();
@@ -22,8 +27,7 @@ struct TraceStyle {
 // The ladder as printed in solid lines; changed parts dashed, in lighter tones of the same hues.
 TraceStyle style_of(std::size_t k) {
     if (k == 0) return {{"#1f4e9c", "", 1.6}, {"#b03020", "", 1.4}};
-    static const char* const dashes[] = {"6 3", "2 2", "8 3 2 3"};
-    const std::string dash = dashes[(k - 1) % 3];
+    const std::string dash = trace_dash(k);
     return {{"#5b8fd9", dash, 1.4}, {"#e0806c", dash, 1.2}};
 }
 

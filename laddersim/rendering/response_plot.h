@@ -29,6 +29,9 @@ struct LimitDigits {
     int ripple = 6, rejection = 6;
 };
 
+// The dash of trace k's lines, the same on every panel: none for the ladder as printed.
+std::string trace_dash(std::size_t k);
+
 // The traces in order, the first being the ladder as printed. The requirement's limits count
 // from `reference_db`, the loss the report's figures are referred to.
 Plot response_plot(const std::string& title, const Requirement& requirement,
