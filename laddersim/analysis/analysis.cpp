@@ -146,6 +146,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
         if (a.yield) a.yield->met = 0;
     }
 
+    if (!asked.traces && asked.marks_hz.empty()) return a;
     // The ladders the views show: the printed one, then the rounded one, then the lossy built one.
     std::vector<Shown> shown{{"", exact, 0, resonances_hz(d.ladder)}};
     if (a.rounding)
@@ -159,8 +160,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
         for (const Shown& s : shown) a.marks.push_back(mark_figures(s, *exact, f, asked.phase_from_hz));
     if (asked.traces) {
         for (const Shown& s : shown) a.traces.push_back(trace_of(s, exact));
-        if (!exact->open_load())
-            a.return_loss_db_at = [exact](long double f) { return db_down(exact->s11(f)); };
+        a.return_loss_db_at = a.traces.front().return_loss_db;
         if (asked.measured && built.load_r) a.measured = measured_trace(*asked.measured, built);
     }
     return a;
