@@ -317,7 +317,10 @@ const OptionRow table[] = {
     {.name = "--show", .argument = "LIST", .kind = K::text,
      .help = "what the plots and the CSV show, each on a panel of its own, in the order given: loss, delay, "
              "s11 (S11 in dB), vswr, phase (of S21, unwrapped); loss,delay by default",
-     .store = [](Options& o, V v) { o.view.shown = shown_quantities(v.text); }},
+     .store = [](Options& o, V v) {
+         o.view.shown = shown_quantities(v.text);
+         o.view.shown_asked = true;
+     }},
     {.name = "--mark", .argument = "F", .kind = K::quantity, .what = "a frequency", .unit = "Hz", .low = f_lo,
      .high = f_hi, .help = "print the loss, return loss, phase and delay at F after the table and mark F on "
                            "every panel; again for more marks",

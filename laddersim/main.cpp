@@ -168,7 +168,7 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
         // One plot for all three, so that the CSV holds the numbers the pictures show.
         Plot plot = design_plot(d, n, o.view, a, real.return_loss);
         if (a.measured) add_measured_curves(plot, *a.measured, real.return_loss);
-        if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n));
+        if (o.plot) print_text_plot(out, plot, "design " + std::to_string(n), o.view.shown_asked);
         if (o.svg) files.add(*o.svg, n, svg_of(plot));
         if (o.csv) files.add(*o.csv, n, csv_of(plot));
     }

@@ -31,6 +31,9 @@ struct PlotView {
     std::optional<long double> from_hz, to_hz;
     int points = default_points;
     std::vector<Quantity> shown{Quantity::loss, Quantity::delay};  // in the order of their panels
+    // Whether --show chose them. The text plot has always been the loss alone, and scripts
+    // read it: it adds the delay's panel only when asked.
+    bool shown_asked = false;
     std::vector<long double> marks_hz;  // a line on every panel, M1, M2, ... in this order
     std::optional<std::pair<long double, long double>> loss_range_db;  // the loss axis's ends
     bool linear_pass_band = false;  // the pass-band panels on a linear frequency axis

@@ -294,9 +294,9 @@ std::optional<Panel> right_hand_panel(const Panel& p) {
 
 }  // namespace
 
-void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name) {
+void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name, bool right_axis) {
     print_panel(out, plot.main, name, main_rows);
-    if (const std::optional<Panel> right = right_hand_panel(plot.main))
+    if (const std::optional<Panel> right = right_axis ? right_hand_panel(plot.main) : std::nullopt)
         print_panel(out, *right, name + ", " + right->title, detail_rows);
     for (const Panel& b : plot.below) print_panel(out, b, name + ", " + b.title, detail_rows);
     // Each pass band on its own scale, where the ripple can be seen.

@@ -9,7 +9,8 @@
 
 namespace laddersim {
 
-// `name` heads the plot, such as "design 1".
-void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name);
+// `name` heads the plot, such as "design 1"; with `right_axis`, the main panel's right-hand
+// axis (the group delay) follows it as a panel of its own.
+void print_text_plot(std::ostream& out, const Plot& plot, const std::string& name, bool right_axis = true);
 
 }  // namespace laddersim

@@ -263,6 +263,19 @@ TEST(Marks, ShowNamesEachQuantityOnce) {
     EXPECT_EQ(r.out.find("design 1, S11:"), std::string::npos);
 }
 
+// The text plot of --plot alone is the loss, as it always was (scripts read it); the delay's
+// panel comes only when --show names it.
+TEST(Marks, PlainTextPlotKeepsToTheLoss) {
+    test::TempDir dir;
+    const std::string session = dir.write("s.txt", test::session(CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq"));
+    const auto plain = test::run(test::laddersim("--plot '" + session + "'"));
+    const auto asked = test::run(test::laddersim("--plot --show loss,delay '" + session + "'"));
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(asked.status, 0);
+    EXPECT_EQ(plain.out.find("design 1, group delay:"), std::string::npos) << plain.out;
+    EXPECT_NE(asked.out.find("design 1, group delay:"), std::string::npos) << asked.out;
+}
+
 // Every panel and two marks of a low-pass, a band-pass and a band-stop, with rounded parts:
 // no label covers another or leaves the picture; the text plot keeps within 79 columns.
 TEST_F(Rendered, EveryViewWithTwoMarksLeavesEveryLabelClear) {
