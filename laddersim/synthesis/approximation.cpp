@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <boost/math/special_functions/ellint_1.hpp>
+#include <boost/math/special_functions/ellint_rf.hpp>
 #include <boost/math/special_functions/jacobi_elliptic.hpp>
 #include <boost/math/tools/roots.hpp>
 
@@ -228,9 +229,11 @@ long double elliptic_degree(long double k, long double ripple_db, long double st
     using boost::math::ellint_1;
     const long double k1 = std::sqrt(std::expm1(ripple_db * std::log(10.0L) / 10) /
                                      std::expm1(stop_min_db * std::log(10.0L) / 10));
-    // K(k1') for a discrimination so small that k1' rounds to 1: its limit ln(4 / k1).
-    const long double k1_complement = k1 < 1e-9L ? std::log(4 / k1) : ellint_1(std::sqrt(1 - k1 * k1));
-    return ellint_1(k) * k1_complement / (ellint_1(std::sqrt(1 - k * k)) * ellint_1(k1));
+    // K of a complementary modulus as Carlson's R_F(0, k^2, 1): through sqrt(1 - k^2) a small
+    // discrimination (a deep stop band) would keep few of its digits in 1 - k'^2, and the
+    // degree of order 14 at 150 dB would be 6e-6 off.
+    auto complement_k = [](long double m) { return boost::math::ellint_rf(0.0L, m * m, 1.0L); };
+    return ellint_1(k) * complement_k(k1) / (complement_k(k) * ellint_1(k1));
 }
 
 long double elliptic_stop_min_db(int order, long double selectivity, long double ripple_db) {
