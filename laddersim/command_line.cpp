@@ -443,7 +443,7 @@ const OptionRow table[] = {
      .help = "design the ladder from the requirements below: butterworth, chebyshev (equal ripple to the "
              "cutoff), bessel (maximally flat delay), gaussian (the Maclaurin series of exp(a w^2)) or "
              "legendre (optimum monotonic); all but chebyshev are 3.01 dB down at the cutoff. With loss "
-             "poles, odd orders between resistors, either form: inverse-chebyshev (flat pass band, --stop-min from "
+             "poles, between resistors, either form: inverse-chebyshev (flat pass band, --stop-min from "
              "--stop-edge) and elliptic (--ripple to the cutoff, --stop-min from --stop-edge: of these and "
              "--order give three). --stop-min above is the rejection asked for, and every option above works "
              "on the ladder",
@@ -586,8 +586,6 @@ void check_requirements(Options& o) {
     } else if (!r.order && (r.stop_edges_hz.empty() || !r.stop_min_db)) {
         throw UsageError("--order, or --stop-edge and --stop-min to find the least order, is needed");
     }
-    if (r.order && zeros && *r.order % 2 == 0)
-        throw UsageError("--order " + std::to_string(*r.order) + ": an " + name + " ladder is designed in odd orders");
     if (r.stop_min_db && !r.response.delay_normalised && (!zeros || q.ripple_db)) {
         const long double edge = kind == synthesis::Response::chebyshev || zeros ? r.response.ripple_db : 10 * std::log10(2.0L);
         if (*r.stop_min_db <= edge)

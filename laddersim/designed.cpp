@@ -24,6 +24,7 @@ std::string response_text(const synthesis::AllPole& a) {
         s.append(" ").append(format_number(a.ripple_db, 6)).append(" dB");
     if (a.response == synthesis::Response::inverse_chebyshev) s.append(" ").append(format_number(a.stop_min_db, 6)).append(" dB");
     if (a.delay_normalised) s += " (delay-normalised)";
+    if (const std::string type = synthesis::even_type_name(a); !type.empty()) s.append(" ").append(type);
     return s + ", order " + std::to_string(a.order);
 }
 
@@ -86,13 +87,21 @@ void print_designed(std::ostream& out, const synthesis::Designed& s, const Desig
             << " dB";
     out << "\n  order " << a.order;
     if (s.order_found && a.response == synthesis::Response::inverse_chebyshev)
-        out << ", the least odd one whose loss at the cutoff stays within the --ripple given";
+        out << ", the least one whose loss at the cutoff stays within the --ripple given";
     else if (s.order_found && s.stop_loss_db && s.lowpass_stop_edge_hz && d.stop_min_db)
         out << ", the least that gives " << d.stop_min_db->text << " dB at the stop edge (" << f(*s.lowpass_stop_edge_hz)
             << "\n    on the low-pass): it gives " << format_number(*s.stop_loss_db, 6) << " dB, a margin of "
             << format_number(*s.stop_loss_db - d.stop_min_db->value.v, 4) << " dB";
     else
         out << " as given";
+    // Which modified form an even order is, and why.
+    if (const std::string type = synthesis::even_type_name(a); !type.empty()) {
+        out << "\n  " << type << ": its highest loss pole moved to infinity, as a ladder needs";
+        if (a.even_type == synthesis::EvenType::c)
+            out << ", and\n    its lowest reflection zero to DC, as ends this near equal need";
+        else if (a.response == synthesis::Response::elliptic)
+            out << "; its DC in\n    a trough of the ripple, which the unequal ends match";
+    }
     out << "\n  " << (s.prototype.form == synthesis::Form::shunt_first ? "a shunt capacitor" : "a series inductor")
         << " next to the source";
     if (s.prototype.load) out << "; flat loss of the terminations " << format_number(s.prototype.flat_loss_db, 5) << " dB";

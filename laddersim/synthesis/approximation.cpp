@@ -1,5 +1,7 @@
 #include "laddersim/synthesis/approximation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <limits>
 #include <stdexcept>
@@ -152,30 +154,111 @@ Polynomial inverse_power_polynomial(const AllPole& a) {
     return a.response == Response::gaussian ? gaussian_inverse_power(a.order) : legendre_inverse_power(a.order);
 }
 
-// R_n(w) = c w prod (w^2 - z_i^2) / (w^2 - p_i^2) for odd n: zeros z_i = sn(2iK/n, k), poles
-// 1/(k z_i), and c so that R_n(1) = 1, the ripple's edge.
-struct EllipticFunction {
+// A characteristic function on the axis by its factors: K(w) = gain w^dc prod (w^2 - z^2) /
+// prod (w^2 - p^2), z the reflection zeros and p the loss poles, one of each pair, rising.
+struct Characteristic {
     std::vector<Real> zeros, poles;
-    Real c;
+    int dc = 0;
+    Real gain = 1;
     Real at(const Real& w) const {
-        Real v = c * w;
-        for (std::size_t i = 0; i < zeros.size(); ++i) v *= (w * w - zeros[i] * zeros[i]) / (w * w - poles[i] * poles[i]);
+        Real v = dc == 0 ? gain : gain * pow(w, dc);
+        for (const Real& z : zeros) v *= w * w - z * z;
+        for (const Real& p : poles) v /= w * w - p * p;
         return v;
     }
 };
 
-EllipticFunction elliptic_function(int n, const Real& k) {
-    if (n % 2 == 0) throw std::invalid_argument("an even elliptic order");
+// R_n(w), normalised to R_n(1) = 1, the ripple's edge: zeros z_i = sn((2i - 1 + n mod 2) K/n, k)
+// and a zero at DC for odd n, poles 1/(k z_i).
+Characteristic elliptic_function(int n, const Real& k) {
     const Real big_k = boost::math::ellint_1(k);
-    EllipticFunction r;
-    r.c = 1;
-    for (int i = 1; i <= (n - 1) / 2; ++i) {
-        const Real z = boost::math::jacobi_sn(k, 2 * i * big_k / n);
+    Characteristic r;
+    r.dc = n % 2;
+    for (int i = 1; i <= n / 2; ++i) {
+        const Real z = boost::math::jacobi_sn(k, (2 * i - 1 + n % 2) * big_k / n);
         r.zeros.push_back(z);
         r.poles.push_back(1 / (k * z));
-        r.c *= (1 - r.poles.back() * r.poles.back()) / (1 - z * z);
+        r.gain *= (1 - r.poles.back() * r.poles.back()) / (1 - z * z);
+    }
+    std::reverse(r.poles.begin(), r.poles.end());
+    return r;
+}
+
+// The inverse Chebyshev's K = 1 / (eps T_n(1/w)): a zero of order n at DC, the loss poles
+// 1/cos((2i - 1) pi / 2n), rising.
+Characteristic inverse_chebyshev_function(int n, long double stop_min_db) {
+    const Real pi = pi_real();
+    Characteristic r;
+    r.dc = n;
+    r.gain = sqrt(epsilon_squared(stop_min_db)) / pow(Real(2), n - 1);
+    for (int i = 1; i <= n / 2; ++i) {
+        const Real c = cos(pi * (2 * i - 1) / (2 * n));
+        r.poles.push_back(1 / c);
+        r.gain /= c * c;
     }
     return r;
+}
+
+// The bilinear map x_a = (a x + c) / (x + b) in x = w^2 from a modified form to its type-a
+// function: g(1) = 1, g(inf) = a the highest loss pole's x, g(0) = c / b the x of the reflection
+// zero moved to DC (0 for type b). Increasing, so the bands keep their order.
+template <class T>
+struct EvenMap {
+    T a, b, c;
+    EvenMap(const T& pole_x, const T& zero_x) : a(pole_x), b((pole_x - 1) / (1 - zero_x)), c(zero_x * b) {}
+    T to_type_a(const T& x) const { return (a * x + c) / (x + b); }
+    T from_type_a(const T& y) const { return (y * b - c) / (a - y); }
+};
+
+template <class T>
+EvenMap<T> even_map(const T& highest_pole, const T& lowest_zero, EvenType t) {
+    return EvenMap<T>(highest_pole * highest_pole, t == EvenType::c ? lowest_zero * lowest_zero : T(0));
+}
+
+bool modified(const AllPole& a) { return has_finite_zeros(a.response) && a.order % 2 == 0; }
+
+// The x of the stop edge of the even-order elliptic form made from selectivity k: its type-a
+// edge 1/k mapped back. Each type-a function gives a form whose stop edge lies further out.
+template <class T>
+T even_stop_x(int n, EvenType t, const T& k) {
+    const T z = boost::math::jacobi_sn(k, boost::math::ellint_1(k) / n);  // the lowest reflection zero
+    return even_map<T>(1 / (k * z), z, t).from_type_a(1 / (k * k));
+}
+
+// The type-a function a's form is made from.
+Characteristic type_a_function(const AllPole& a) {
+    if (a.response == Response::elliptic) return elliptic_function(a.order, Real(type_a_selectivity(a)));
+    return inverse_chebyshev_function(a.order, a.stop_min_db);
+}
+
+std::optional<EvenMap<Real>> map_of(const AllPole& a, const Characteristic& type_a) {
+    if (!modified(a) || type_a.poles.empty()) return std::nullopt;
+    return even_map<Real>(type_a.poles.back(), type_a.zeros.empty() ? Real(0) : type_a.zeros.front(), a.even_type);
+}
+
+// The characteristic function of the form built: the type-a one, or at an even order the
+// modified form, its factors mapped back (the highest pole to infinity, for type c the lowest
+// zero to DC) and its gain set so that both agree at 1, which the map keeps.
+Characteristic characteristic(const AllPole& a) {
+    const Characteristic type_a = type_a_function(a);
+    const std::optional<EvenMap<Real>> g = map_of(a, type_a);
+    if (!g) return type_a;
+    Characteristic m;
+    m.dc = type_a.dc;
+    for (std::size_t i = 0; i < type_a.zeros.size(); ++i) {
+        if (i == 0 && a.even_type == EvenType::c) m.dc += 2;
+        else m.zeros.push_back(sqrt(g->from_type_a(type_a.zeros[i] * type_a.zeros[i])));
+    }
+    for (std::size_t i = 0; i + 1 < type_a.poles.size(); ++i)
+        m.poles.push_back(sqrt(g->from_type_a(type_a.poles[i] * type_a.poles[i])));
+    m.gain = type_a.at(Real(1)) / m.at(Real(1));
+    return m;
+}
+
+// The frequency of the type-a function at which a's form takes its value at w.
+Real type_a_frequency(const AllPole& a, const Characteristic& type_a, const Real& w) {
+    const std::optional<EvenMap<Real>> g = map_of(a, type_a);
+    return g ? sqrt(g->to_type_a(w * w)) : w;
 }
 
 // (z^2 - x)^2 over the zeros, times x^dc: |prod (s^2 + z^2)|^2 at s = jw, x = w^2.
@@ -206,24 +289,7 @@ void finite_zero_poles(Approximation& out, const std::vector<Real>& reflection_z
     out.reflection = on_axis(reflection_zeros, dc, gain);
 }
 
-// The inverse Chebyshev's loss poles 1/cos((2i - 1) pi / 2n), rising, and the gain of s^n in F.
-std::pair<std::vector<Real>, Real> inverse_chebyshev_zeros(int n, long double stop_min_db) {
-    const Real pi = pi_real();
-    std::vector<Real> zeros;
-    Real gain = sqrt(epsilon_squared(stop_min_db)) / pow(Real(2), n - 1);
-    for (int i = 1; i <= n / 2; ++i) {
-        const Real c = cos(pi * (2 * i - 1) / (2 * n));
-        zeros.push_back(1 / c);
-        gain /= c * c;
-    }
-    return {zeros, gain};
-}
-
 }  // namespace
-
-Real elliptic_discrimination(int order, const Real& selectivity) {
-    return 1 / elliptic_function(order, selectivity).at(1 / selectivity);
-}
 
 long double elliptic_degree(long double k, long double ripple_db, long double stop_min_db) {
     using boost::math::ellint_1;
@@ -236,22 +302,50 @@ long double elliptic_degree(long double k, long double ripple_db, long double st
     return ellint_1(k) * complement_k(k1) / (complement_k(k) * ellint_1(k1));
 }
 
-long double elliptic_stop_min_db(int order, long double selectivity, long double ripple_db) {
-    const Real k1 = elliptic_discrimination(order, Real(selectivity));
-    return static_cast<long double>(10 * log10(1 + epsilon_squared(ripple_db) / (k1 * k1)));
+long double type_a_selectivity(const AllPole& a) {
+    if (a.response != Response::elliptic || !modified(a)) return a.selectivity;
+    auto f = [&](long double k) { return 1 / std::sqrt(even_stop_x(a.order, a.even_type, k)) - a.selectivity; };
+    // The form's edge lies beyond its type-a function's: k above the form's own, below 1.
+    const long double hi = 1 - 1e-15L;
+    if (!(f(hi) > 0)) return hi;
+    std::uintmax_t steps = search_steps;
+    const auto [lo, up] = boost::math::tools::toms748_solve(f, a.selectivity, hi, boost::math::tools::eps_tolerance<long double>(), steps);
+    return (lo + up) / 2;
 }
 
-long double elliptic_ripple_db(int order, long double selectivity, long double stop_min_db) {
-    const Real k1 = elliptic_discrimination(order, Real(selectivity));
+namespace {
+
+// The discrimination k1 = 1 / R_n(1/k) of the type-a function: its least stop-band value of R_n
+// is 1/k1, which the modified forms keep.
+Real discrimination(const AllPole& a) {
+    const Real k = Real(type_a_selectivity(a));
+    return 1 / elliptic_function(a.order, k).at(1 / k);
+}
+
+}  // namespace
+
+long double elliptic_stop_min_db(const AllPole& a) {
+    const Real k1 = discrimination(a);
+    return static_cast<long double>(10 * log10(1 + epsilon_squared(a.ripple_db) / (k1 * k1)));
+}
+
+long double elliptic_ripple_db(const AllPole& a, long double stop_min_db) {
+    const Real k1 = discrimination(a);
     return static_cast<long double>(10 * log10(1 + epsilon_squared(stop_min_db) * k1 * k1));
 }
 
-long double elliptic_selectivity(int order, long double ripple_db, long double stop_min_db) {
+long double elliptic_selectivity(const AllPole& a, long double stop_min_db) {
     // The degree rises with the selectivity, without bound as it nears 1.
-    auto f = [&](long double k) { return elliptic_degree(k, ripple_db, stop_min_db) - order; };
+    auto f = [&](long double k) { return elliptic_degree(k, a.ripple_db, stop_min_db) - a.order; };
     std::uintmax_t steps = search_steps;
     const auto [lo, hi] = boost::math::tools::toms748_solve(f, 1e-6L, 1 - 1e-15L, boost::math::tools::eps_tolerance<long double>(), steps);
-    return (lo + hi) / 2;
+    const long double k = (lo + hi) / 2;
+    return modified(a) ? 1 / std::sqrt(even_stop_x(a.order, a.even_type, k)) : k;
+}
+
+std::string even_type_name(const AllPole& a) {
+    if (!modified(a)) return "";
+    return a.even_type == EvenType::c ? "type c" : "type b";
 }
 
 Approximation approximate(const AllPole& a) {
@@ -287,17 +381,15 @@ Approximation approximate(const AllPole& a) {
     case Response::legendre:
         for (const Complex& x : roots(inverse_power_polynomial(a))) out.poles.push_back(left_root(x));
         break;
-    case Response::inverse_chebyshev: {
-        if (n % 2 == 0) throw std::invalid_argument("an even inverse Chebyshev order");
-        const auto [zeros, gain] = inverse_chebyshev_zeros(n, a.stop_min_db);
-        out.zeros = zeros;
-        finite_zero_poles(out, {}, n, gain);
-        break;
-    }
+    case Response::inverse_chebyshev:
     case Response::elliptic: {
-        const EllipticFunction r = elliptic_function(n, Real(a.selectivity));
-        out.zeros.assign(r.poles.rbegin(), r.poles.rend());
-        finite_zero_poles(out, r.zeros, 1, sqrt(epsilon_squared(a.ripple_db)) * r.c);
+        Characteristic k = characteristic(a);
+        if (a.response == Response::elliptic) k.gain *= sqrt(epsilon_squared(a.ripple_db));
+        out.zeros = k.poles;
+        finite_zero_poles(out, k.zeros, k.dc, k.gain);
+        // A type-b elliptic keeps the type-a function's value at DC, a peak of the ripple.
+        const Real dc = k.at(Real(0));
+        out.dc_transmission = 1 / (1 + dc * dc);
         break;
     }
     }
@@ -322,12 +414,14 @@ Real inverse_power(const AllPole& a, const Real& w) {
     case Response::gaussian:
     case Response::legendre: return value_at(inverse_power_polynomial(a), w * w);
     case Response::inverse_chebyshev: {
-        if (w == 0) return 1;
-        const Real t = chebyshev_t(n, 1 / w);
+        const Real wa = type_a_frequency(a, type_a_function(a), w);
+        if (wa == 0) return 1;
+        const Real t = chebyshev_t(n, 1 / wa);
         return 1 + epsilon_squared(a.stop_min_db) / (t * t);
     }
     case Response::elliptic: {
-        const Real r = elliptic_function(n, Real(a.selectivity)).at(w);
+        const Characteristic type_a = type_a_function(a);
+        const Real r = type_a.at(type_a_frequency(a, type_a, w));
         return 1 + epsilon_squared(a.ripple_db) * r * r;
     }
     }

@@ -13,13 +13,20 @@
 //  - Legendre (optimum monotonic, "optimum L"): 1/|H|^2 = 1 + L_n(w^2), the steepest cut-off a
 //    monotonic pass band allows; L_n(1) = 1, so 3.01 dB at 1.
 //
-// And two with finite transmission zeros, odd orders, as the characteristic function
-// K = F(s)/P(s), 1/|H|^2 = 1 + |K(jw)|^2, P(s) the product of (s^2 + w_i^2) over the zeros:
+// And two with finite transmission zeros, as the characteristic function K = F(s)/P(s),
+// 1/|H|^2 = 1 + |K(jw)|^2, P(s) the product of (s^2 + w_i^2) over the zeros:
 //  - Inverse Chebyshev: 1/|H|^2 = 1 + 1/(eps^2 T_n(1/w)^2), eps^2 = 1/(10^(stop_min/10) - 1):
 //    maximally flat pass band, equal ripple in the stop band from its edge at 1.
 //  - Elliptic (Cauer): 1/|H|^2 = 1 + eps^2 R_n(w)^2, equal ripple in both bands, the ripple's
-//    edge at 1 and the stop band's at 1/selectivity; R_n's zeros sn(2iK/n, k), its poles
-//    1/(k sn(2iK/n, k)), from the Jacobi elliptic functions.
+//    edge at 1 and the stop band's at 1/selectivity; R_n's zeros sn(2iK/n, k) (odd n) or
+//    sn((2i - 1)K/n, k) (even n), its poles 1/(k zero), from the Jacobi elliptic functions.
+// At an even order these functions (type a) keep a finite loss at infinity, which no ladder of
+// inductors and capacitors has. The forms built there are made from them by a bilinear map of
+// x = w^2, x_a = g(x), g(1) = 1 (the edge that normalises the response stays), g(inf) = the
+// highest loss pole's x: that pole moves to infinity (type b). Type b keeps an elliptic's
+// reflection at DC, which equal ends cannot match; type c also has g(0) = the lowest reflection
+// zero's x, which moves that zero to DC. K(x) = K_a(g(x)) keeps the ripple and the least
+// stop-band loss; the stop edge moves out, and `selectivity` is the edge of the form built.
 
 #include <optional>
 #include <string>
@@ -40,6 +47,9 @@ std::optional<Response> response_named(const std::string& name);  // lower case,
 
 inline constexpr int max_order = 30;
 
+// The modified forms of an even-order elliptic or inverse Chebyshev response, above.
+enum class EvenType { b, c };
+
 struct AllPole {
     Response response = Response::butterworth;
     int order = 1;
@@ -47,13 +57,17 @@ struct AllPole {
     bool delay_normalised = false;   // Bessel only: 1 s of delay at DC, not 3.01 dB at 1
     long double stop_min_db = 0;     // inverse Chebyshev: the stop band's least loss
     long double selectivity = 0;     // elliptic: the pass band's edge over the stop band's, in (0, 1)
+    EvenType even_type = EvenType::b;  // elliptic (b or c) and inverse Chebyshev (b) at even orders
 };
+
+// "type b" or "type c" where the response is one of the modified forms; empty otherwise.
+std::string even_type_name(const AllPole& a);
 
 struct Approximation {
     AllPole of;                  // the response approximated
     std::vector<Complex> poles;  // in the left half plane, conjugate pairs, normalised
-    // |H(0)|^2 against the peak of the pass band: below 1 for an even-order Chebyshev, whose
-    // DC lies in a trough of its ripple.
+    // |H(0)|^2 against the peak of the pass band: below 1 for an even-order Chebyshev and a
+    // type-b elliptic, whose DC lies in a trough of the ripple.
     Real dc_transmission = 1;
     // With finite transmission zeros: their frequencies (one of each pair +-jw, rising), and
     // the characteristic function's numerator F(s), whose leading coefficient is also that of
@@ -62,19 +76,22 @@ struct Approximation {
     Polynomial reflection;
 };
 
-// The elliptic response's discrimination k1 = 1 / R_n(1/k), for odd `order` and selectivity k.
-Real elliptic_discrimination(int order, const Real& selectivity);
-
-// The degree equation: the (fractional) order an elliptic response needs for the ripple and the
-// least stop-band loss with this selectivity; the order to build is the next whole one up.
+// The degree equation: the (fractional) order a type-a elliptic response needs for the ripple
+// and the least stop-band loss with this selectivity.
 long double elliptic_degree(long double selectivity, long double ripple_db, long double stop_min_db);
 
-// The stop-band loss and the ripple that follow from the other of them, for an odd order.
-long double elliptic_stop_min_db(int order, long double selectivity, long double ripple_db);
-long double elliptic_ripple_db(int order, long double selectivity, long double stop_min_db);
+// The selectivity of the type-a function that `a`'s form (its order, even type and
+// selectivity) is made from: a's own at an odd order or without finite zeros.
+long double type_a_selectivity(const AllPole& a);
 
-// The narrowest stop edge (the largest selectivity) the order, ripple and stop-band loss allow.
-long double elliptic_selectivity(int order, long double ripple_db, long double stop_min_db);
+// The stop-band loss and the ripple that follow from the other of them, for a's order, even
+// type and selectivity.
+long double elliptic_stop_min_db(const AllPole& a);
+long double elliptic_ripple_db(const AllPole& a, long double stop_min_db);
+
+// The narrowest stop edge (the largest selectivity) a's order, even type and ripple allow with
+// this least stop-band loss.
+long double elliptic_selectivity(const AllPole& a, long double stop_min_db);
 
 // The poles of the response. The order must lie in 1..max_order.
 Approximation approximate(const AllPole& a);

@@ -13,6 +13,24 @@ namespace {
 
 const char* form_text(Form f) { return f == Form::shunt_first ? "a shunt capacitor" : "a series inductor"; }
 
+// A response whose DC lies in a trough of its ripple passes h0 < 1 of its peak there: ends that
+// pass more at DC (4r / (1 + r)^2 > h0) cannot be had.
+SynthesisError ratio_refused(const Approximation& a, long double r) {
+    const long double below = largest_ratio_below_one(a);
+    return SynthesisError(SynthesisError::Cause::ratio,
+                          "the response passes " + format_number(static_cast<long double>(10 * log10(1 / a.dc_transmission)), 5) +
+                              " dB less at DC than at its peak, so RL/RS must be at most " + format_number(below, 5) +
+                              " or at least " + format_number(1 / below, 5) + ", not " + format_number(r, 5));
+}
+
+// Where the reflection at DC has one sign for the form, the load lies on one side of the source.
+SynthesisError wrong_side(int n, Form form, long double r) {
+    return SynthesisError(SynthesisError::Cause::form,
+                          "order " + std::to_string(n) + " of this response puts the load " +
+                              (form == Form::shunt_first ? "below" : "above") + " the source when " + form_text(form) +
+                              " comes first, and RL/RS is " + format_number(r, 5));
+}
+
 // The continued fraction of a/b about infinity, deg a = deg b + 1: the branch values in order,
 // and what is left at the end, of the kind (impedance or admittance) of the last branch's
 // immittance. In exact arithmetic each removal of a pole at infinity leaves a function with a
@@ -168,9 +186,12 @@ std::optional<Prototype> zero_shifting(const Approximation& a, const Polynomial&
         den = divided_by_resonance(den, w2);
         num = q;
     }
-    // What is left: the last shunt capacitor across the load's conductance.
-    if (!add(num[1] / den[0], 0)) return std::nullopt;
-    p.load = static_cast<long double>(den[0] / num[0]);
+    // What is left has no finite zero: the last shunt capacitor across the load's conductance,
+    // or at an even order a shunt capacitor and a series inductor into the load's resistance.
+    const Expansion rest = continued_fraction(num, den);
+    for (const Real& g : rest.g)
+        if (!add(g, 0)) return std::nullopt;
+    p.load = static_cast<long double>(rest.g.size() % 2 ? 1 / rest.remainder : rest.remainder);
     return p;
 }
 
@@ -198,12 +219,11 @@ Polynomial on_the_axis(const Polynomial& p) {
 }
 
 // The reflection numerator between a source of 1 and a load of r: F F* = E E* - T P P*, T the
-// transfer 4r / (1 + r)^2 the ends allow, which the whole pass band then loses. Its zeros leave
-// the axis; all on the left put the load below the source, one real zero moved to the right
-// above it.
-Polynomial reflection_between(const Approximation& a, long double r) {
-    const Real t = 4 * Real(r) / ((1 + Real(r)) * (1 + Real(r)));
-    if (r == 1) return a.reflection;
+// pass band's peak transfer that the ends allow, which the whole pass band then loses. Its zeros
+// leave the axis; all on the left put the load below the source, one real zero (an odd order
+// has one) moved to the right above it.
+Polynomial reflection_between(const Approximation& a, const Real& t, bool above) {
+    if (t == 1) return a.reflection;
     Polynomial p{Real(1)};
     for (const Real& z : a.zeros) p = product(p, {z * z, Real(0), Real(1)});
     Polynomial q = on_the_axis(a.reflection);
@@ -211,7 +231,7 @@ Polynomial reflection_between(const Approximation& a, long double r) {
     for (std::size_t i = 0; i < pp.size(); ++i) q[i] += (1 - t) * pp[i];
     std::vector<Complex> zeros;
     for (const Complex& x : roots(q)) zeros.push_back(left_root(x));
-    if (r > 1) {
+    if (above) {
         auto real = std::find_if(zeros.begin(), zeros.end(), [](const Complex& z) { return abs(z.imag()) <= abs(z) * Real(1e-40); });
         if (real == zeros.end()) throw std::logic_error("an odd order without a real reflection zero");
         *real = Complex(-real->real(), 0);
@@ -223,16 +243,29 @@ Polynomial reflection_between(const Approximation& a, long double r) {
 
 Prototype zero_shifting(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
     const int n = static_cast<int>(a.poles.size());
-    if (n % 2 == 0) throw SynthesisError(SynthesisError::Cause::form, "order " + std::to_string(n) + ": this response is built in odd orders");
     if (!load_ratio)
         throw SynthesisError(SynthesisError::Cause::ratio, "this response is built between two resistors, not into an open end");
+    long double ratio = *load_ratio;
+    // A ratio within a rounding of 1 is 1: the ends then cost nothing.
+    if (std::fabs(ratio - 1) <= 1e-12L) ratio = 1;
+    // An even order's reflection zeros come in pairs or quadruplets, none real to move: the
+    // reflection at DC has one sign, and the ratio decides the first branch, as it does for an
+    // even-order Chebyshev.
+    if (n % 2 == 0 && ratio != 1) {
+        const Form side = ratio < 1 ? Form::shunt_first : Form::series_first;
+        if (asked && *asked != side) throw wrong_side(n, *asked, ratio);
+        asked = side;
+    }
     // The dual of the ladder into 1/r is the series-first ladder into r.
     const bool series = asked && *asked == Form::series_first;
-    long double r = series ? 1 / *load_ratio : *load_ratio;
-    // A ratio within a rounding of 1 is 1: the ends then cost nothing.
-    if (std::fabs(r - 1) <= 1e-12L) r = 1;
-    const Polynomial reflection = reflection_between(a, r);
-    const long double flat = static_cast<long double>(-10 * log10(4 * Real(r) / ((1 + Real(r)) * (1 + Real(r))))) + 0.0L;
+    const long double r = series ? 1 / ratio : ratio;
+    // The pass band's peak transfer: what the ends pass at DC over what the response passes there.
+    Real peak = 4 * Real(r) / ((1 + Real(r)) * (1 + Real(r))) / a.dc_transmission;
+    // A ratio typed from the printed digits of a type-b limit lies a rounding from it: the limit.
+    if (a.dc_transmission < 1 && abs(peak - 1) <= Real(1e-5)) peak = 1;
+    if (peak > 1) throw ratio_refused(a, ratio);
+    const Polynomial reflection = reflection_between(a, peak, r > 1);
+    const long double flat = static_cast<long double>(-10 * log10(peak)) + 0.0L;
     auto finished = [&](Prototype p) {
         p.flat_loss_db = std::max(0.0L, flat);
         if (series) p.load = 1 / *p.load;
@@ -266,7 +299,7 @@ long double largest_ratio_below_one(const Approximation& a) {
 }
 
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
-    if (!a.zeros.empty()) return zero_shifting(a, load_ratio, asked);
+    if (has_finite_zeros(a.of.response)) return zero_shifting(a, load_ratio, asked);
     const int n = static_cast<int>(a.poles.size());
     const Polynomial d = from_roots(a.poles);
     Prototype p;
@@ -291,13 +324,7 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
         // rounding from it, where the parts move with the square root of the distance: it is
         // taken as the limit itself.
         if (abs(t / h0 - 1) <= Real(1e-5)) t = h0;
-        if (t > h0) {
-            const long double below = largest_ratio_below_one(a);
-            throw SynthesisError(SynthesisError::Cause::ratio,
-                                 "the response passes " + format_number(static_cast<long double>(10 * log10(1 / h0)), 5) +
-                                     " dB less at DC than at its peak, so RL/RS must be at most " + format_number(below, 5) +
-                                     " or at least " + format_number(1 / below, 5) + ", not " + format_number(r, 5));
-        }
+        if (t > h0) throw ratio_refused(a, r);
         // Zero, not a rounding below it, where the ends cost nothing.
         p.flat_loss_db = std::max(0.0L, static_cast<long double>(-10 * log10(t / h0))) + 0.0L;
         const Form form = asked ? *asked : r > 1 ? Form::series_first : Form::shunt_first;
@@ -316,11 +343,7 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
                 if (xr != yr) return xr;
                 return abs(x) < abs(y);
             });
-            if (real == zeros.end() || real->imag() != 0 || real->real() == 0)
-                throw SynthesisError(SynthesisError::Cause::form,
-                                     "order " + std::to_string(n) + " of this response puts the load " +
-                                         (form == Form::shunt_first ? "below" : "above") + " the source when " +
-                                         form_text(form) + " comes first, and RL/RS is " + format_number(r, 5));
+            if (real == zeros.end() || real->imag() != 0 || real->real() == 0) throw wrong_side(n, form, r);
             *real = -*real;
         }
         const Polynomial nr = from_roots(zeros);

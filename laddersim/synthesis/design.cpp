@@ -29,6 +29,17 @@ long double half_power_w(const AllPole& a) {
     return (lo + hi) / 2;
 }
 
+// The form an even-order elliptic takes between these ends: type b where the ends pass no more
+// at DC than the ripple's trough there (RL/RS beyond the limit the ripple sets, as for an
+// even-order Chebyshev), type c otherwise, equal ends among them.
+EvenType even_type_between(const Requirements& r, long double ripple_db) {
+    if (!r.load_ohms) return EvenType::c;
+    const long double q = *r.load_ohms / r.source_ohms;
+    const long double t = 4 * q / ((1 + q) * (1 + q)), trough = std::pow(10.0L, -ripple_db / 10);
+    // The synthesis takes a ratio within 1e-5 of the limit as the limit.
+    return t <= trough * (1 + 1e-5L) ? EvenType::b : EvenType::c;
+}
+
 // The order, ripple, stop edge or stop-band loss an elliptic or inverse Chebyshev response
 // takes from the requirements, the rest following: `fc` the ripple edge (elliptic) or the
 // edge given with --cutoff (inverse Chebyshev, to find its order), `u` the stop edge on the
@@ -39,8 +50,8 @@ void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
     const bool elliptic = a.response == Response::elliptic;
     if (!d.lowpass_stop_edge_hz && !(elliptic && r.order && r.stop_min_db && a.ripple_db > 0))
         throw RequirementError(W::stop_edge, "is needed for this response");
-    if (r.order && *r.order % 2 == 0)
-        throw RequirementError(W::order, "an " + std::string(response_name(a.response)) + " ladder is designed in odd orders");
+    // An even-order inverse Chebyshev has no reflection at DC: type b between any ends.
+    a.even_type = EvenType::b;
     if (!elliptic) {
         if (!r.stop_min_db) throw RequirementError(W::stop_min, "is needed: the stop band's least loss");
         a.stop_min_db = *r.stop_min_db;
@@ -48,14 +59,14 @@ void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
         if (r.order) {
             a.order = *r.order;
         } else {
-            // The least odd order whose loss at the cutoff stays within the ripple allowed.
+            // The least order whose loss at the cutoff stays within the ripple allowed.
             if (!(fc > 0) || !(a.ripple_db > 0))
                 throw RequirementError(W::order, "give the order, or --cutoff and --ripple (the loss allowed there) to find it");
             int n = 1;
-            for (a.order = n; n <= max_order; n += 2, a.order = n)
+            for (a.order = n; n <= max_order; ++n, a.order = n)
                 if (loss_db(a, fc / u) <= a.ripple_db) break;
             if (n > max_order)
-                throw RequirementError(W::order, "no odd order up to " + std::to_string(max_order) + " keeps the loss at the cutoff within " + format_number(a.ripple_db, 6) + " dB");
+                throw RequirementError(W::order, "no order up to " + std::to_string(max_order) + " keeps the loss at the cutoff within " + format_number(a.ripple_db, 6) + " dB");
             d.order_found = true;
         }
         a.ripple_db = 0;
@@ -65,9 +76,11 @@ void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
     }
     if (!(a.ripple_db > 0) && !(r.order && r.stop_min_db))
         throw RequirementError(W::order, "an elliptic response needs three of the order, --ripple, --stop-edge and --stop-min");
+    const bool ripple_given = a.ripple_db > 0;
+    if (ripple_given) a.even_type = even_type_between(r, a.ripple_db);
     if (!d.lowpass_stop_edge_hz) {
         a.order = *r.order;
-        a.selectivity = elliptic_selectivity(a.order, a.ripple_db, *r.stop_min_db);
+        a.selectivity = elliptic_selectivity(a, *r.stop_min_db);
         d.lowpass_stop_edge_hz = fc / a.selectivity;
     }
     a.selectivity = fc / *d.lowpass_stop_edge_hz;
@@ -76,15 +89,23 @@ void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
     } else {
         if (!r.stop_min_db) throw RequirementError(W::order, "give the order, or --stop-min to find it");
         const long double degree = elliptic_degree(a.selectivity, a.ripple_db, *r.stop_min_db);
-        int n = static_cast<int>(std::ceil(degree * (1 - 1e-12L)));
-        if (n % 2 == 0) ++n;
-        if (n > max_order)
+        a.order = static_cast<int>(std::ceil(degree * (1 - 1e-12L)));
+        // The degree is the type-a function's; an even order's form, its stop edge moved out,
+        // may fall short of it, and the odd order above then meets it.
+        if (a.order % 2 == 0 && elliptic_stop_min_db(a) < *r.stop_min_db * (1 - 1e-9L)) ++a.order;
+        if (a.order > max_order)
             throw RequirementError(W::stop_min, "the degree equation asks for order " + format_number(degree, 6) + ", more than " + std::to_string(max_order));
-        a.order = n;
         d.order_found = true;
     }
-    if (!(a.ripple_db > 0)) a.ripple_db = elliptic_ripple_db(a.order, a.selectivity, *r.stop_min_db);
-    d.stop_loss_db = elliptic_stop_min_db(a.order, a.selectivity, a.ripple_db);
+    if (!ripple_given) {
+        a.ripple_db = elliptic_ripple_db(a, *r.stop_min_db);
+        // Type b's ripple follows from its own map: where the ends cannot have it, type c.
+        if (even_type_between(r, a.ripple_db) == EvenType::c) {
+            a.even_type = EvenType::c;
+            a.ripple_db = elliptic_ripple_db(a, *r.stop_min_db);
+        }
+    }
+    d.stop_loss_db = elliptic_stop_min_db(a);
     if (r.stop_min_db && *d.stop_loss_db < *r.stop_min_db * (1 - 1e-9L))
         throw RequirementError(W::stop_min, "order " + std::to_string(a.order) + " with this ripple and stop edge gives " +
                                                 format_number(*d.stop_loss_db, 6) + " dB, not " + format_number(*r.stop_min_db, 6));

@@ -420,6 +420,70 @@ std::vector<long double> tank_resonances(const Ladder& l) {
     return w;
 }
 
+TEST(FiniteZeros, EvenOrdersAreTheModifiedFormsOfTheirFunctions) {
+    using synthesis::EvenType;
+    struct Row {
+        Kind kind;
+        EvenType type;
+        long double dc_loss;  // the defining function's loss at DC
+        int flat_power;       // 1/|H|^2 - 1 grows as w to this power from DC
+    };
+    const long double ripple = 0.1L, stop_min = 60, stop_edge = 1.2L;
+    for (const Row& row : {Row{Kind::elliptic, EvenType::b, ripple, 0}, Row{Kind::elliptic, EvenType::c, 0, 4},
+                           Row{Kind::inverse_chebyshev, EvenType::b, 0, 0}})
+        for (int n : {2, 4, 6, 10, 14}) {
+            const bool elliptic = row.kind == Kind::elliptic;
+            const AllPole r{row.kind, n, elliptic ? ripple : 0, false, elliptic ? 0 : stop_min, elliptic ? 1 / stop_edge : 0, row.type};
+            SCOPED_TRACE(std::string(synthesis::response_name(row.kind)) + " " + synthesis::even_type_name(r) + " n=" + std::to_string(n));
+            // The edges the response is normalised by: the ripple's at 1 and the stop band's at
+            // the selectivity asked (the elliptic), the stop band's at 1 (the inverse Chebyshev);
+            // the least stop-band loss the type-a function of the order has.
+            const long double least = elliptic ? synthesis::elliptic_stop_min_db(r) : stop_min;
+            if (elliptic) {
+                EXPECT_CLOSE(synthesis::loss_db(r, 1), ripple, 1e-12L);
+                EXPECT_CLOSE(synthesis::loss_db(r, stop_edge), least, 1e-9L);
+                EXPECT_CLOSE(synthesis::elliptic_degree(synthesis::type_a_selectivity(r), ripple, least), n, 1e-9L);
+            } else {
+                EXPECT_CLOSE(synthesis::loss_db(r, 1), stop_min, 1e-9L);
+            }
+            // Type b keeps the ripple's trough at DC; type c and the inverse Chebyshev have none.
+            EXPECT_CLOSE(synthesis::loss_db(r, 0), row.dc_loss, 1e-12L);
+            if (row.flat_power == 0 && !elliptic) {
+                // Maximally flat: 1/|H|^2 - 1 grows as w^2n.
+                const long double k = static_cast<long double>((synthesis::inverse_power(r, Real(2e-3L)) - 1) /
+                                                               (synthesis::inverse_power(r, Real(1e-3L)) - 1));
+                EXPECT_CLOSE(k, std::pow(2.0L, 2 * n), 1e-3L * std::pow(2.0L, 2 * n));
+            } else if (row.flat_power) {
+                const long double k = static_cast<long double>((synthesis::inverse_power(r, Real(2e-3L)) - 1) /
+                                                               (synthesis::inverse_power(r, Real(1e-3L)) - 1));
+                EXPECT_CLOSE(k, std::pow(2.0L, row.flat_power), 1e-3L * std::pow(2.0L, row.flat_power));
+            }
+            // The ripple and the least loss hold over the bands, and the loss rises without bound
+            // above them: no finite loss at infinity, which a ladder cannot have.
+            const long double pass_end = elliptic ? 1 : 0.5L, stop_from = elliptic ? stop_edge : 1;
+            for (int i = 0; i <= 100; ++i) {
+                const long double f = i / 100.0L;
+                if (elliptic) {
+                    EXPECT_LE(synthesis::loss_db(r, f * pass_end), ripple * (1 + 1e-12L)) << f;
+                }
+                EXPECT_GE(synthesis::loss_db(r, stop_from * std::pow(100.0L, f)), least * (1 - 1e-12L)) << f;
+            }
+            EXPECT_GT(synthesis::loss_db(r, 1e4L), least + 100);
+            // The poles and the loss poles make the defining function; the loss is unbounded at
+            // each loss pole.
+            const synthesis::Approximation a = synthesis::approximate(r);
+            ASSERT_EQ(a.poles.size(), static_cast<std::size_t>(n));
+            ASSERT_EQ(a.zeros.size(), static_cast<std::size_t>(n / 2 - 1));
+            const long double h0 = static_cast<long double>(a.dc_transmission);
+            EXPECT_CLOSE(h0, std::pow(10.0L, -row.dc_loss / 10), 1e-15L);
+            for (long double w : {0.1L, 0.7L, 1.0L, 1.1L, 1.3L, 3.0L, 20.0L}) {
+                const long double defined = static_cast<long double>(synthesis::inverse_power(r, Real(w)));
+                EXPECT_CLOSE(1 / (h0 * power_from_poles_and_zeros(a, w)), defined, defined * 1e-12L) << "w=" << w;
+            }
+            for (const Real& z : a.zeros) EXPECT_GT(static_cast<long double>(synthesis::inverse_power(r, z)), 1e30L) << z;
+        }
+}
+
 TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
     struct Row {
         Kind kind;
@@ -431,7 +495,7 @@ TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
     };
     for (const Row& row : rows)
         for (Form form : {Form::shunt_first, Form::series_first})
-            for (int n = 3; n <= 15; n += 2) {
+            for (int n = 2; n <= 15; ++n) {
                 SCOPED_TRACE(std::string(synthesis::response_name(row.kind)) + " n=" + std::to_string(n) + " ripple " +
                              std::to_string(row.ripple) + " stop " + std::to_string(row.stop_ratio) +
                              (form == Form::shunt_first ? ", shunt first" : ", series first"));
@@ -476,31 +540,45 @@ TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
 }
 
 TEST(FiniteZeros, UnequalEndsCostTheirFlatLossAndNoMore) {
+    // 0.9 lies within the ratios a 0.1 dB ripple's trough allows (0.7378 to 1.3554): an even-order
+    // elliptic takes type c there, and type b beyond.
     for (Kind k : {Kind::elliptic, Kind::inverse_chebyshev})
         for (Form form : {Form::shunt_first, Form::series_first})
-            for (long double load : {0.1L, 0.5L, 2.0L, 10.0L})
-                for (int n : {3, 7, 11}) {
+            for (long double load : {0.1L, 0.5L, 0.9L, 2.0L, 10.0L})
+                for (int n : {3, 4, 7, 8, 11, 12}) {
                     SCOPED_TRACE(std::string(synthesis::response_name(k)) + " n=" + std::to_string(n) + " RL/RS " +
                                  std::to_string(load) + (form == Form::shunt_first ? ", shunt first" : ", series first"));
                     // The load on the low side of a shunt-first ladder (the high side of a
                     // series-first one) costs the outer capacitors: at n = 3 between 1:10, or at
                     // n = 11, some come out negative in every order of the loss poles. Refused, so.
+                    // An even order has no real reflection zero to move: the load lies below the
+                    // source with a shunt capacitor first, above it with a series inductor.
                     synthesis::Designed d;
                     try {
                         d = with_zeros(k, n, 0.1L, k == Kind::elliptic ? 1.2L : 1, 60, form, load);
                     } catch (const synthesis::RequirementError& e) {
+                        if (n % 2 == 0 && (load < 1) != (form == Form::shunt_first)) {
+                            EXPECT_EQ(e.which, synthesis::RequirementError::Which::form) << e.what();
+                            EXPECT_NE(std::string(e.what()).find("of this response puts the load"), std::string::npos) << e.what();
+                            continue;
+                        }
                         EXPECT_NE(n, 7) << e.what();
                         EXPECT_EQ(load < 1, form == Form::shunt_first) << e.what();
                         EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
                         continue;
                     }
+                    if (n % 2 == 0) {
+                        EXPECT_EQ(d.response.even_type, k == Kind::elliptic && load == 0.9L ? synthesis::EvenType::c : synthesis::EvenType::b);
+                    }
                     ASSERT_TRUE(d.lowpass.load_r);
                     EXPECT_CLOSE(d.lowpass.load_r->v, load, load * 1e-12L);
-                    // At DC a ladder passes 4 RS RL / (RS + RL)^2 of the available power.
+                    // At DC a ladder passes 4 RS RL / (RS + RL)^2 of the available power; the flat
+                    // loss is what that costs beyond the response's own loss at DC.
                     const long double t = 4 * load / ((1 + load) * (1 + load));
-                    EXPECT_CLOSE(d.prototype.flat_loss_db, -10 * std::log10(t), 1e-12L);
-                    const synthesis::Approximation a = synthesis::approximate(d.response);
                     const Response ladder(d.lowpass);
+                    EXPECT_CLOSE(ladder.loss_db(0), -10 * std::log10(t), 1e-12L);
+                    EXPECT_CLOSE(d.prototype.flat_loss_db, -10 * std::log10(t) - synthesis::loss_db(d.response, 0), 1e-12L);
+                    const synthesis::Approximation a = synthesis::approximate(d.response);
                     for (int i = 0; i <= 80; ++i) {
                         const long double w = std::pow(10.0L, -2 + i / 20.0L);
                         ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(t * power_from_poles_and_zeros(a, w)), 1e-6L)
@@ -696,7 +774,8 @@ TEST(DesignCommandLine, TheIssuesLinesDesignVerifiedLadders) {
 }
 
 TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
-    // The degree equation asks for more than 7 here, and the odd orders give 9.
+    // The degree equation asks for more than 7 here; order 8's type c, its stop edge moved out,
+    // gives 59.64 dB, so 9 is the least.
     const auto elliptic = laddersim("--response elliptic --ripple 0.1 --cutoff 1k --stop-edge 1.2k --stop-min 60 --ohms 600");
     EXPECT_EQ(elliptic.status, 0) << elliptic.out;
     EXPECT_NE(elliptic.out.find("design 1: elliptic 0.1 dB, order 9 low-pass, 13 parts, equally terminated"),
@@ -720,6 +799,26 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     EXPECT_EQ(band.status, 0) << band.out;
     EXPECT_NE(band.out.find("order 7 band-pass, 20 parts"), std::string::npos) << band.out;
     EXPECT_NE(band.out.find("the printed ladder meets the requirement"), std::string::npos) << band.out;
+    // Even orders, found and given: type c between equal ends, type b (the unequal ends match its
+    // DC trough) between 50 and 200 ohm, where the ripple follows from the order, the stop edge
+    // and the stop-band loss; the inverse Chebyshev's type b has no reflection at DC.
+    const auto found8 = laddersim("--response elliptic --ripple 0.1 --cutoff 1k --stop-edge 1.2k --stop-min 59 --ohms 600");
+    EXPECT_NE(found8.out.find("design 1: elliptic 0.1 dB type c, order 8 low-pass, 11 parts, equally terminated"),
+              std::string::npos)
+        << found8.out;
+    EXPECT_NE(found8.out.find("it gives 59.6388 dB, a margin of 0.6388 dB"), std::string::npos) << found8.out;
+    EXPECT_NE(found8.out.find("type c: its highest loss pole moved to infinity"), std::string::npos) << found8.out;
+    EXPECT_NE(found8.out.find("the printed ladder meets the requirement"), std::string::npos) << found8.out;
+    const auto b6 = laddersim("--response elliptic --order 6 --stop-edge 1.2k --stop-min 50 --cutoff 1k --source-ohms 50 --load-ohms 200");
+    EXPECT_NE(b6.out.find("design 1: elliptic 1.41218 dB type b, order 6 low-pass, 8 parts, unequally terminated"),
+              std::string::npos)
+        << b6.out;
+    EXPECT_NE(b6.out.find("a series inductor next to the source; flat loss of the terminations 0.52602 dB"), std::string::npos)
+        << b6.out;
+    const auto inverse8 = laddersim("--response inverse-chebyshev --ripple 3 --cutoff 990k --stop-edge 1.5M --stop-min 60 --ohms 50");
+    EXPECT_NE(inverse8.out.find("design 1: inverse Chebyshev 60 dB type b, order 8 low-pass, 11 parts"), std::string::npos)
+        << inverse8.out;
+    EXPECT_NE(inverse8.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse8.out;
     // The narrowest stop edge, and the ripple, each following from the other three.
     const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
     EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
@@ -731,7 +830,8 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     };
     for (const Row& row : {
              Row{"--response elliptic --order 7 --cutoff 1k --ohms 600", "takes three of --order, --ripple"},
-             Row{"--response elliptic --order 6 --ripple 0.1 --stop-min 50 --cutoff 1k --ohms 600", "--order 6: an elliptic ladder is designed in odd orders"},
+             Row{"--response elliptic --order 6 --ripple 0.1 --stop-min 50 --cutoff 1k --source-ohms 50 --load-ohms 75 --first shunt",
+                 "--first: order 6 of this response puts the load below the source when a shunt capacitor comes first, and RL/RS is 1.5"},
              Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open",
                  "--load-ohms: this response is built between two resistors, not into an open end"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
