@@ -847,6 +847,73 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     }
 }
 
+// The figure a table row measured: the column after the claim ("-" where none is claimed).
+long double measured_figure(const std::string& out, const std::string& figure) {
+    const auto at = out.find("\n  " + figure);
+    if (at == std::string::npos) return NAN;
+    std::istringstream row(out.substr(at + 3 + figure.size()));
+    std::string claimed;
+    long double measured = NAN;
+    row >> claimed >> measured;
+    return measured;
+}
+
+TEST(DesignCommandLine, AnEvenOrderEllipticBandPassBetween50And75OhmIsBuildable) {
+    LADDERSIM_NEEDS_TOOL(test::have_command("ngspice"), "ngspice is not installed (Debian package ngspice)",
+                         "the designed band-pass's netlist is not run");
+    test::TempDir dir;
+    const auto r = laddersim("--response elliptic --order 6 --ripple 0.1 --stop-min 50 --band-pass 10M,12M "
+                             "--source-ohms 50 --load-ohms 75 --spice bp.cir --svg bp.svg",
+                             dir.path.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("design 1: elliptic 0.1 dB type b, order 6 band-pass, 16 parts, unequally terminated"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("the printed ladder meets the requirement"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("parts from source to load"), std::string::npos) << r.out;
+    EXPECT_NE(test::read_file(dir.path / "bp.svg").find("<svg"), std::string::npos);
+    const long double ripple = measured_figure(r.out, "ripple, dB"), lower = measured_figure(r.out, "FS loss lower, dB"),
+                      upper = measured_figure(r.out, "FS loss upper, dB");
+    ASSERT_FALSE(std::isnan(ripple) || std::isnan(lower) || std::isnan(upper)) << r.out;
+    // Every part of the netlist positive.
+    const std::string cir = test::read_file(dir.path / "bp.cir");
+    std::istringstream lines(cir);
+    int parts = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || (line[0] != 'L' && line[0] != 'C')) continue;
+        std::istringstream row(line);
+        std::string name, a, b;
+        long double value = 0;
+        row >> name >> a >> b >> value;
+        EXPECT_GT(value, 0) << line;
+        ++parts;
+    }
+    EXPECT_EQ(parts, 16);
+    // ngspice's AC run: its loss against the available power, from vdb(out) behind the 50 ohm
+    // source into 75 ohm, has the table's ripple over the pass band, and the table's loss at the
+    // stop edges as its least beyond them (an equal-ripple stop band touches it between poles).
+    const auto spice = test::run("cd '" + dir.path.string() + "' && ngspice -b bp.cir 2>&1");
+    ASSERT_EQ(spice.status, 0) << spice.out;
+    const long double available = 10 * std::log10(4 * 50.0L / 75);
+    long double pass_lo = INFINITY, pass_hi = -INFINITY, stop_lo = INFINITY;
+    std::istringstream listing(spice.out);
+    int points = 0;
+    for (std::string line; std::getline(listing, line);) {
+        std::istringstream row(line);
+        long index;
+        long double f, vdb, vp;
+        if (!(row >> index >> f >> vdb >> vp)) continue;
+        ++points;
+        const long double loss = -vdb - available;
+        if (f >= 10e6L && f <= 12e6L) pass_lo = std::min(pass_lo, loss), pass_hi = std::max(pass_hi, loss);
+        if (f <= 9.65836e6L || f >= 12.4245e6L) stop_lo = std::min(stop_lo, loss);
+    }
+    ASSERT_GT(points, 100) << spice.out;
+    // ngspice prints vdb to six digits: 1e-4 dB at 50 dB.
+    EXPECT_CLOSE(pass_hi - pass_lo, ripple, 2e-4L);
+    EXPECT_CLOSE(stop_lo, std::min(lower, upper), 2e-4L);
+}
+
 // The return loss is drawn only between two resistors; an open end says why it is missing.
 TEST(DesignCommandLine, AnOpenLoadSaysItHasNoReturnLossToDraw) {
     test::TempDir dir;
