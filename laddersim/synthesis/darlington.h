@@ -9,7 +9,9 @@
 // a zero where the arm must block, and the arm's tank then takes the pole that the remaining
 // impedance has there. The arms stand in the order the sections of cauerdsn's ladder stand:
 // from the source the highest zero, the third highest, ... and from the load the second highest,
-// the fourth, ...; that order keeps every part positive.
+// the fourth, ...; that order keeps every part positive. What is left after the last arm has no
+// finite zero and is expanded about infinity as above: a shunt capacitor across the load at an
+// odd order, a shunt capacitor and a series inductor into it at an even one (types b and c).
 
 #include <optional>
 #include <stdexcept>
@@ -49,8 +51,9 @@ struct SynthesisError : std::runtime_error {
 long double largest_ratio_below_one(const Approximation& a);
 
 // The ladder between a source of 1 and a load of `load_ratio` (empty: open), in the form asked
-// (responses with finite zeros: odd orders, between resistors; a shunt capacitor first unless asked) or, with none asked, the one the ratio takes: a series inductor first for a load above the
-// source, a shunt capacitor first otherwise. Throws SynthesisError when the response cannot
+// (responses with finite zeros: between resistors; at an odd order a shunt capacitor first unless
+// asked) or, with none asked, the one the ratio takes: a series inductor first for a load above
+// the source, a shunt capacitor first otherwise. Throws SynthesisError when the response cannot
 // have the ratio, or the asked form cannot have it, with the reason.
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> form);
 

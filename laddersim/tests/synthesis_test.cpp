@@ -426,7 +426,7 @@ TEST(FiniteZeros, EvenOrdersAreTheModifiedFormsOfTheirFunctions) {
         Kind kind;
         EvenType type;
         long double dc_loss;  // the defining function's loss at DC
-        int flat_power;       // 1/|H|^2 - 1 grows as w to this power from DC
+        int flat_power;       // 1/|H|^2 - 1 grows as w to this power from DC (0: not from 0)
     };
     const long double ripple = 0.1L, stop_min = 60, stop_edge = 1.2L;
     for (const Row& row : {Row{Kind::elliptic, EvenType::b, ripple, 0}, Row{Kind::elliptic, EvenType::c, 0, 4},
@@ -448,23 +448,19 @@ TEST(FiniteZeros, EvenOrdersAreTheModifiedFormsOfTheirFunctions) {
             }
             // Type b keeps the ripple's trough at DC; type c and the inverse Chebyshev have none.
             EXPECT_CLOSE(synthesis::loss_db(r, 0), row.dc_loss, 1e-12L);
-            if (row.flat_power == 0 && !elliptic) {
-                // Maximally flat: 1/|H|^2 - 1 grows as w^2n.
+            // The inverse Chebyshev stays maximally flat: 1/|H|^2 - 1 grows as w^2n.
+            if (const int power = elliptic ? row.flat_power : 2 * n) {
                 const long double k = static_cast<long double>((synthesis::inverse_power(r, Real(2e-3L)) - 1) /
                                                                (synthesis::inverse_power(r, Real(1e-3L)) - 1));
-                EXPECT_CLOSE(k, std::pow(2.0L, 2 * n), 1e-3L * std::pow(2.0L, 2 * n));
-            } else if (row.flat_power) {
-                const long double k = static_cast<long double>((synthesis::inverse_power(r, Real(2e-3L)) - 1) /
-                                                               (synthesis::inverse_power(r, Real(1e-3L)) - 1));
-                EXPECT_CLOSE(k, std::pow(2.0L, row.flat_power), 1e-3L * std::pow(2.0L, row.flat_power));
+                EXPECT_CLOSE(k, std::pow(2.0L, power), 1e-3L * std::pow(2.0L, power));
             }
             // The ripple and the least loss hold over the bands, and the loss rises without bound
             // above them: no finite loss at infinity, which a ladder cannot have.
-            const long double pass_end = elliptic ? 1 : 0.5L, stop_from = elliptic ? stop_edge : 1;
+            const long double stop_from = elliptic ? stop_edge : 1;
             for (int i = 0; i <= 100; ++i) {
                 const long double f = i / 100.0L;
                 if (elliptic) {
-                    EXPECT_LE(synthesis::loss_db(r, f * pass_end), ripple * (1 + 1e-12L)) << f;
+                    EXPECT_LE(synthesis::loss_db(r, f), ripple * (1 + 1e-12L)) << f;
                 }
                 EXPECT_GE(synthesis::loss_db(r, stop_from * std::pow(100.0L, f)), least * (1 - 1e-12L)) << f;
             }
