@@ -571,8 +571,6 @@ void check_requirements(Options& o) {
     r.stop_edges_hz = q.stop_edges_hz;
     r.stop_min_db = o.real.limits.stop_min_db;
     if (kind == synthesis::Response::inverse_chebyshev) {
-        // Its scale is the stop edge, where a band form's map takes the pass band's.
-        if (r.band) throw UsageError("--response inverse-chebyshev is designed as a low-pass only, not through a band form");
         if (r.stop_edges_hz.empty() || !r.stop_min_db)
             throw UsageError("--response inverse-chebyshev needs --stop-edge and --stop-min, where its stop band starts");
         if (!r.order && !q.ripple_db)

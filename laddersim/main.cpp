@@ -191,7 +191,10 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
     if (o.transform_request) {
         const TransformRequest& t = *o.transform_request;
         try {
-            d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h);
+            // A designed ladder's band is mapped as its synthesis mapped the stop edges.
+            const std::optional<long double> edge =
+                designed && designed->band ? std::optional(designed->band->fc_hz) : std::nullopt;
+            d = transformed_design(d, t.kind, t.f1_hz, t.f2_hz, t.coupled_l_h, edge);
         } catch (const TransformError& e) {
             std::cerr << "laddersim: design " << n << " (" << origin_text(d) << "): " << e.what() << "\n";
             throw RunStops{};

@@ -5,15 +5,17 @@
 namespace laddersim {
 
 Design transformed_design(const Design& report, TransformKind kind, long double f1_hz,
-                          long double f2_hz, std::optional<long double> resonator_l_h) {
+                          long double f2_hz, std::optional<long double> resonator_l_h,
+                          std::optional<long double> edge_hz) {
     if (report.map.form() != FilterForm::low_pass)
         throw TransformError("the report is of a high-pass; the transforms start from a low-pass: "
                              "design the low-pass instead");
     Design d = report;
-    const Transform t{kind, report.pass_edge_hz, f1_hz, f2_hz};
+    const long double fc = edge_hz ? *edge_hz : report.pass_edge_hz;
+    const Transform t{kind, fc, f1_hz, f2_hz};
     d.map = FrequencyMap::of(t, resonator_l_h.has_value());
     d.lowpass = report.ladder;
-    d.ladder = resonator_l_h ? coupled_band_pass(report.ladder, report.pass_edge_hz, f1_hz, f2_hz, *resonator_l_h)
+    d.ladder = resonator_l_h ? coupled_band_pass(report.ladder, fc, f1_hz, f2_hz, *resonator_l_h)
                              : transformed(report.ladder, t);
     return d;
 }

@@ -14,9 +14,13 @@ namespace laddersim {
 // band-pass or band-stop between f1_hz and f2_hz; with resonator_l_h, the coupled-resonator
 // band-pass of that resonator inductance. The report's claims and edges stay as printed; the
 // figures take their images. Throws TransformError for a high-pass report (the transforms start
-// from a low-pass) and for what the coupled form cannot build.
+// from a low-pass) and for what the coupled form cannot build. The band's edges are the images of
+// the low-pass frequency `edge_hz`, by default the report's pass edge; a ladder designed from
+// requirements whose map is anchored elsewhere (an inverse Chebyshev, scaled by its stop edge,
+// its 3.01 dB point wherever the order puts it) gives its own.
 Design transformed_design(const Design& report, TransformKind kind, long double f1_hz,
-                          long double f2_hz, std::optional<long double> resonator_l_h = std::nullopt);
+                          long double f2_hz, std::optional<long double> resonator_l_h = std::nullopt,
+                          std::optional<long double> edge_hz = std::nullopt);
 
 // The same limits over the images of the bands: a low-pass band [a, b] becomes one band for a
 // high-pass and one on either side of the centre for a band form; the two halves of a band that

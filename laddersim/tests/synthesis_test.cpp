@@ -815,6 +815,22 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
     EXPECT_NE(inverse8.out.find("design 1: inverse Chebyshev 60 dB type b, order 8 low-pass, 11 parts"), std::string::npos)
         << inverse8.out;
     EXPECT_NE(inverse8.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse8.out;
+    // An inverse Chebyshev band form is scaled by its stop edge, the nearer side (13 MHz) and its
+    // image: the band's edges anchor the map and hold --ripple's loss, and its 3.01 dB points
+    // fall where the order puts them.
+    const auto inverse_band = laddersim("--response inverse-chebyshev --ripple 1 --stop-edge 9M,13M --stop-min 60 "
+                                        "--band-pass 10M,12M --ohms 50");
+    EXPECT_EQ(inverse_band.status, 0) << inverse_band.out;
+    EXPECT_NE(inverse_band.out.find("design 1: inverse Chebyshev 60 dB, order 7 band-pass, 20 parts"), std::string::npos)
+        << inverse_band.out;
+    EXPECT_NE(inverse_band.out.find("pass band 9.87151 to 12.1562 MHz, stop bands below 9.23077 and from 13 MHz"),
+              std::string::npos)
+        << inverse_band.out;
+    EXPECT_NE(inverse_band.out.find("the printed ladder meets the requirement"), std::string::npos) << inverse_band.out;
+    const auto inverse_high = laddersim("--response inverse-chebyshev --order 6 --stop-edge 8M --stop-min 50 --high-pass 10M "
+                                        "--source-ohms 50 --load-ohms 75");
+    EXPECT_NE(inverse_high.out.find("pass band from 13.3754 MHz, stop band below 8 MHz"), std::string::npos) << inverse_high.out;
+    EXPECT_NE(inverse_high.out.find("loss at FS, dB       50.177288  50.177288"), std::string::npos) << inverse_high.out;
     // The narrowest stop edge, and the ripple, each following from the other three.
     const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
     EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
@@ -831,8 +847,6 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
              Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open",
                  "--load-ohms: this response is built between two resistors, not into an open end"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
-             Row{"--response inverse-chebyshev --order 5 --stop-edge 8M --stop-min 40 --high-pass 10M --ohms 50",
-                 "designed as a low-pass only"},
              Row{"--response inverse-chebyshev --order 5 --stop-edge 1.5M --stop-min 20 --ohms 50",
                  "--stop-min: no order of the loss poles gives positive parts"},
          }) {
