@@ -443,7 +443,7 @@ const OptionRow table[] = {
      .help = "design the ladder from the requirements below: butterworth, chebyshev (equal ripple to the "
              "cutoff), bessel (maximally flat delay), gaussian (the Maclaurin series of exp(a w^2)) or "
              "legendre (optimum monotonic); all but chebyshev are 3.01 dB down at the cutoff. With loss "
-             "poles, between resistors, either form, an even order as the type b or c a ladder can have: inverse-chebyshev (flat pass band, --stop-min from "
+             "poles, an even order as the type b or c a ladder can have: inverse-chebyshev (flat pass band, --stop-min from "
              "--stop-edge) and elliptic (--ripple to the cutoff, --stop-min from --stop-edge: of these and "
              "--order give three). --stop-min above is the rejection asked for, and every option above works "
              "on the ladder",

@@ -100,7 +100,7 @@ void print_designed(std::ostream& out, const synthesis::Designed& s, const Desig
         if (a.even_type == synthesis::EvenType::c)
             out << ", and\n    its lowest reflection zero to DC, as ends this near equal need";
         else if (a.response == synthesis::Response::elliptic)
-            out << "; its DC in\n    a trough of the ripple, which the unequal ends match";
+            out << "; its DC in\n    a trough of the ripple, which " << (s.prototype.load ? "the unequal ends match" : "an open end passes");
     }
     out << "\n  " << (s.prototype.form == synthesis::Form::shunt_first ? "a shunt capacitor" : "a series inductor")
         << " next to the source";

@@ -149,10 +149,9 @@ std::vector<std::size_t> section_order(std::size_t m) {
 
 // The ladder with its arms in this order of the zeros (indices into the rising zeros), or
 // nothing where a part comes out negative.
-std::optional<Prototype> zero_shifting(const Approximation& a, const Polynomial& reflection,
-                                      const std::vector<std::size_t>& order) {
-    // The input admittance (E + F) / (E - F), F taken with E's sign at infinity so that it has
-    // the pole there that the first shunt capacitor takes.
+// The input admittance between resistors, (E + F) / (E - F), F taken with E's sign at infinity
+// so that it has the pole there that the first shunt capacitor takes.
+std::pair<Polynomial, Polynomial> terminated_admittance(const Approximation& a, const Polynomial& reflection) {
     Polynomial e = from_roots(a.poles);
     for (Real& c : e) c *= reflection.back();
     Polynomial f = reflection;
@@ -163,8 +162,26 @@ std::optional<Prototype> zero_shifting(const Approximation& a, const Polynomial&
         den[i] -= f[i];
     }
     den.pop_back();  // the leading terms cancel
+    return {num, den};
+}
+
+// The ladder of input admittance num / den with its arms in this order of the zeros (indices
+// into the rising zeros), into a resistor or an open end, or nothing where a part comes out
+// negative. A zero of the admittance at infinity is a series inductor first.
+std::optional<Prototype> zero_shifting(const Approximation& a, Polynomial num, Polynomial den, bool open,
+                                      const std::vector<std::size_t>& order) {
     Prototype p;
     p.form = Form::shunt_first;
+    if (num.size() < den.size()) {
+        // Z = den / num less s L, whose two leading terms cancel (the rest has a zero at infinity).
+        const Real l = den.back() / num.back();
+        if (!(l > 0)) return std::nullopt;
+        for (std::size_t i = 0; i < num.size(); ++i) den[i + 1] -= l * num[i];
+        den.resize(den.size() - 2);
+        p.form = Form::series_first;
+        p.g.push_back(static_cast<long double>(l));
+        p.resonating.push_back(0);
+    }
     auto add = [&](const Real& g, const Real& resonating) {
         if (!(g > 0) || !(resonating >= 0)) return false;
         p.g.push_back(static_cast<long double>(g));
@@ -191,7 +208,8 @@ std::optional<Prototype> zero_shifting(const Approximation& a, const Polynomial&
     const Expansion rest = continued_fraction(num, den);
     for (const Real& g : rest.g)
         if (!add(g, 0)) return std::nullopt;
-    p.load = static_cast<long double>(rest.g.size() % 2 ? 1 / rest.remainder : rest.remainder);
+    // Into an open end the remainder is rounding: no conductance is left.
+    if (!open) p.load = static_cast<long double>(rest.g.size() % 2 ? 1 / rest.remainder : rest.remainder);
     return p;
 }
 
@@ -241,10 +259,45 @@ Polynomial reflection_between(const Approximation& a, const Real& t, bool above)
     return f;
 }
 
+// Tries the orders of the arms: cauerdsn's first; then, for few enough zeros to try them all
+// (5! = 120 syntheses), every other one.
+Prototype first_positive(const Approximation& a, const Polynomial& num, const Polynomial& den, bool open) {
+    const std::vector<std::size_t> tried = section_order(a.zeros.size());
+    if (auto p = zero_shifting(a, num, den, open, tried)) return *p;
+    const bool all = a.zeros.size() <= 5;
+    if (all) {
+        std::vector<std::size_t> order = tried;
+        std::sort(order.begin(), order.end());
+        do {
+            if (auto p = zero_shifting(a, num, den, open, order)) return *p;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    throw SynthesisError(SynthesisError::Cause::parts,
+                         std::string("no order of the loss poles gives positive parts: tried ") +
+                             (all ? "every one" : "the order ") + (all ? ", first " : "") + order_text(tried) +
+                             " (the poles counted from the lowest); a higher stop-band loss or order helps");
+}
+
+// With an open load the branch next to it is a shunt capacitor, so the order decides the form.
+Form open_load_form(int n, std::optional<Form> asked) {
+    const Form form = n % 2 ? Form::shunt_first : Form::series_first;
+    if (asked && *asked != form)
+        throw SynthesisError(SynthesisError::Cause::form,
+                             "with an open load the branch next to it is a shunt capacitor, so order " +
+                                 std::to_string(n) + " starts with " + form_text(form));
+    return form;
+}
+
 Prototype zero_shifting(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
     const int n = static_cast<int>(a.poles.size());
-    if (!load_ratio)
-        throw SynthesisError(SynthesisError::Cause::ratio, "this response is built between two resistors, not into an open end");
+    if (!load_ratio) {
+        // Driven from a resistor into an open end: V2/E = z21 / (1 + z11) = P / E with z21 = P / O
+        // and z11 = V / O, V and O the even and odd parts of E (P is even): the input
+        // admittance is O / V.
+        open_load_form(n, asked);
+        const Polynomial e = from_roots(a.poles);
+        return first_positive(a, even_part(e, 1), even_part(e, 0), true);
+    }
     long double ratio = *load_ratio;
     // A ratio within a rounding of 1 is 1: the ends then cost nothing.
     if (std::fabs(ratio - 1) <= 1e-12L) ratio = 1;
@@ -271,22 +324,8 @@ Prototype zero_shifting(const Approximation& a, std::optional<long double> load_
         if (series) p.load = 1 / *p.load;
         return dual(p, asked);
     };
-    // cauerdsn's order first; then, for few enough zeros to try them all (5! = 120 syntheses),
-    // every other one.
-    const std::vector<std::size_t> tried = section_order(a.zeros.size());
-    if (auto p = zero_shifting(a, reflection, tried)) return finished(*p);
-    const bool all = a.zeros.size() <= 5;
-    if (all) {
-        std::vector<std::size_t> order = tried;
-        std::sort(order.begin(), order.end());
-        do {
-            if (auto p = zero_shifting(a, reflection, order)) return finished(*p);
-        } while (std::next_permutation(order.begin(), order.end()));
-    }
-    throw SynthesisError(SynthesisError::Cause::parts,
-                         std::string("no order of the loss poles gives positive parts: tried ") +
-                             (all ? "every one" : "the order ") + (all ? ", first " : "") + order_text(tried) +
-                             " (the poles counted from the lowest); a higher stop-band loss or order helps");
+    const auto [num, den] = terminated_admittance(a, reflection);
+    return finished(first_positive(a, num, den, false));
 }
 
 }  // namespace
@@ -306,14 +345,8 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
     Polynomial num, den;
     if (!load_ratio) {
         // Driven from a resistor into an open end: V2/E = z21 / (1 + z11) with z11 the ratio of
-        // D's even and odd parts. The branch next to the open end is a shunt capacitor, so the
-        // order decides the form.
-        const Form form = n % 2 ? Form::shunt_first : Form::series_first;
-        if (asked && *asked != form)
-            throw SynthesisError(SynthesisError::Cause::form,
-                                 "with an open load the branch next to it is a shunt capacitor, so order " +
-                                     std::to_string(n) + " starts with " + form_text(form));
-        p.form = form;
+        // D's even and odd parts.
+        p.form = open_load_form(n, asked);
         num = even_part(d, n % 2);      // the part of D's degree
         den = even_part(d, 1 - n % 2);  // the other
     } else {

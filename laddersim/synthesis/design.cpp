@@ -31,9 +31,10 @@ long double half_power_w(const AllPole& a) {
 
 // The form an even-order elliptic takes between these ends: type b where the ends pass no more
 // at DC than the ripple's trough there (RL/RS beyond the limit the ripple sets, as for an
-// even-order Chebyshev), type c otherwise, equal ends among them.
+// even-order Chebyshev) or into an open end, type c otherwise, equal ends among them.
 EvenType even_type_between(const Requirements& r, long double ripple_db) {
-    if (!r.load_ohms) return EvenType::c;
+    // Into an open end the voltage transfer is the response itself, its DC trough too.
+    if (!r.load_ohms) return EvenType::b;
     const long double q = *r.load_ohms / r.source_ohms;
     const long double t = 4 * q / ((1 + q) * (1 + q)), trough = std::pow(10.0L, -ripple_db / 10);
     // The synthesis takes a ratio within 1e-5 of the limit as the limit.

@@ -384,10 +384,10 @@ TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
 
 // ---------------------------------------------------------------- finite transmission zeros
 
-// An elliptic or inverse Chebyshev ladder between equal ends of 1 ohm, at 1 Hz: the elliptic's
-// ripple edge, the inverse Chebyshev's stop edge.
+// An elliptic or inverse Chebyshev ladder from 1 ohm into equal ends (or `load`; empty: open), at
+// 1 Hz: the elliptic's ripple edge, the inverse Chebyshev's stop edge.
 synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min,
-                               Form form = Form::shunt_first, long double load = 1) {
+                               Form form = Form::shunt_first, std::optional<long double> load = 1) {
     synthesis::Requirements q;
     q.first = form;
     q.response.response = k;
@@ -581,6 +581,56 @@ TEST(FiniteZeros, UnequalEndsCostTheirFlatLossAndNoMore) {
                             << "at " << w;
                     }
                 }
+}
+
+TEST(FiniteZeros, IntoAnOpenEndTheOrderDecidesTheForm) {
+    for (Kind k : {Kind::elliptic, Kind::inverse_chebyshev})
+        for (int n = 2; n <= 15; ++n) {
+            SCOPED_TRACE(std::string(synthesis::response_name(k)) + " n=" + std::to_string(n));
+            // The branch next to the open end is a shunt capacitor: an odd order starts with one,
+            // an even order with a series inductor; the other form is refused.
+            const Form form = n % 2 ? Form::shunt_first : Form::series_first;
+            const long double stop_ratio = k == Kind::elliptic ? 1.2L : 1;
+            try {
+                with_zeros(k, n, 0.1L, stop_ratio, 60, n % 2 ? Form::series_first : Form::shunt_first, std::nullopt);
+                ADD_FAILURE() << "the other form was built";
+            } catch (const synthesis::RequirementError& e) {
+                EXPECT_EQ(e.which, synthesis::RequirementError::Which::form) << e.what();
+            }
+            synthesis::Designed d;
+            try {
+                d = with_zeros(k, n, 0.1L, stop_ratio, 60, form, std::nullopt);
+            } catch (const synthesis::RequirementError& e) {
+                // A rejection low for the order leaves a part negative in every order of the loss
+                // poles: the elliptic's order 3 with this stop edge, the inverse Chebyshev's odd
+                // orders from 9 and its even ones from 14 at 60 dB. Refused, so.
+                EXPECT_TRUE(k == Kind::elliptic ? n == 3 : n >= (n % 2 ? 9 : 14)) << e.what();
+                EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos);
+                continue;
+            }
+            EXPECT_FALSE(d.lowpass.load_r);
+            ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(d.lowpass.branches[0].placement, n % 2 ? Placement::shunt : Placement::series);
+            // Into an open end a ladder passes all of DC, so a type-b elliptic's trough there is the
+            // response's shape all the same, the rest of its pass band above 0 dB: no reason for
+            // type c.
+            if (n % 2 == 0) {
+                EXPECT_EQ(d.response.even_type, synthesis::EvenType::b);
+            }
+            const synthesis::Approximation a = synthesis::approximate(d.response);
+            const Response ladder(d.lowpass);
+            for (int i = 0; i <= 80; ++i) {
+                const long double w = std::pow(10.0L, -2 + i / 20.0L);
+                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles_and_zeros(a, w)), 1e-6L) << "at " << w;
+            }
+            std::vector<long double> at = tank_resonances(d.lowpass);
+            ASSERT_EQ(at.size(), a.zeros.size());
+            std::sort(at.begin(), at.end());
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                const long double z = static_cast<long double>(a.zeros[i]);
+                EXPECT_CLOSE(at[i], z, 1e-7L * z);
+            }
+        }
 }
 
 // The normalised prototype from the load end, a tank as L then C: the published tables put the
@@ -831,6 +881,13 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
                                         "--source-ohms 50 --load-ohms 75");
     EXPECT_NE(inverse_high.out.find("pass band from 13.3754 MHz, stop band below 8 MHz"), std::string::npos) << inverse_high.out;
     EXPECT_NE(inverse_high.out.find("loss at FS, dB       50.177288  50.177288"), std::string::npos) << inverse_high.out;
+    // Into an open end, the singly terminated form.
+    const auto open = laddersim("--response elliptic --order 6 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open");
+    EXPECT_EQ(open.status, 0) << open.out;
+    EXPECT_NE(open.out.find("design 1: elliptic 0.1 dB type b, order 6 low-pass, 8 parts, open at the load end"), std::string::npos)
+        << open.out;
+    EXPECT_NE(open.out.find("which an open end passes"), std::string::npos) << open.out;
+    EXPECT_NE(open.out.find("the printed ladder meets the requirement"), std::string::npos) << open.out;
     // The narrowest stop edge, and the ripple, each following from the other three.
     const auto edge = laddersim("--response elliptic --order 7 --ripple 0.1 --stop-min 60 --cutoff 1k --ohms 600");
     EXPECT_NE(edge.out.find("stop band from 1.308181 kHz, at least 60 dB"), std::string::npos) << edge.out;
@@ -844,8 +901,8 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
              Row{"--response elliptic --order 7 --cutoff 1k --ohms 600", "takes three of --order, --ripple"},
              Row{"--response elliptic --order 6 --ripple 0.1 --stop-min 50 --cutoff 1k --source-ohms 50 --load-ohms 75 --first shunt",
                  "--first: order 6 of this response puts the load below the source when a shunt capacitor comes first, and RL/RS is 1.5"},
-             Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open",
-                 "--load-ohms: this response is built between two resistors, not into an open end"},
+             Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open --first series",
+                 "--first: with an open load the branch next to it is a shunt capacitor, so order 7 starts with a shunt capacitor"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
              Row{"--response inverse-chebyshev --order 5 --stop-edge 1.5M --stop-min 20 --ohms 50",
                  "--stop-min: no order of the loss poles gives positive parts"},
