@@ -387,7 +387,7 @@ Approximation approximate(const AllPole& a) {
         if (a.response == Response::elliptic) k.gain *= sqrt(epsilon_squared(a.ripple_db));
         out.zeros = k.poles;
         finite_zero_poles(out, k.zeros, k.dc, k.gain);
-        // A type-b elliptic keeps the type-a function's value at DC, a peak of the ripple.
+        // A type-b elliptic keeps the type-a function's value at DC, where its loss ripple peaks.
         const Real dc = k.at(Real(0));
         out.dc_transmission = 1 / (1 + dc * dc);
         break;
