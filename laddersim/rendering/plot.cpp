@@ -344,7 +344,10 @@ Plot design_plot(const Design& d, int number, const PlotView& pv, const Analysis
     if (!a.negative.empty())
         title += " - CANNOT BE BUILT: the " + a.negative.front().what + " at line " +
                  std::to_string(a.negative.front().line) + " is negative";
-    Plot plot = response_plot(title, a.requirement, a.traces, view, a.reference_db, limit_digits(d, a.requirement));
+    // The mask stands on the least pass-band loss, as the requirement counts both limits from
+    // it: a ladder between very unequal ends carries a flat loss that is not ripple.
+    const long double mask_from = std::max(a.reference_db, a.printed.least_pass_db);
+    Plot plot = response_plot(title, a.requirement, a.traces, view, mask_from, limit_digits(d, a.requirement));
     if (a.dissipation) {
         // The lossy parts' trace, last: its own mark in the text plot, apart from the rounded
         // parts' 'o'. Each trace gives the main panel a loss and a delay curve, each pass-band
