@@ -16,6 +16,8 @@
 #include "laddersim/rendering/plot.h"
 #include "laddersim/rendering/plot_text.h"
 #include "laddersim/rendering/svg.h"
+#include "laddersim/designed.h"
+#include "laddersim/synthesis/design.h"
 #include "laddersim/tests/forms.h"
 #include "laddersim/tests/rendered.h"
 #include "laddersim/tests/run.h"
@@ -274,6 +276,35 @@ TEST(Marks, PlainTextPlotKeepsToTheLoss) {
     ASSERT_EQ(asked.status, 0);
     EXPECT_EQ(plain.out.find("design 1, group delay:"), std::string::npos) << plain.out;
     EXPECT_NE(asked.out.find("design 1, group delay:"), std::string::npos) << asked.out;
+}
+
+// Between very unequal ends a ladder carries a flat loss (here 2.55 dB at 1:5), which the
+// requirement does not count as ripple: the mask stands on it, so the curve that meets the
+// requirement stays clear of the mask on every panel.
+TEST(PlotMask, StandsOnTheFlatLossOfUnequalEnds) {
+    synthesis::Requirements q;
+    q.response = {.response = synthesis::Response::chebyshev, .order = 5, .ripple_db = 0.1L};
+    q.order = 5;
+    q.cutoff_hz = 1e6L;
+    q.source_ohms = 50;
+    q.load_ohms = 250;
+    const Design d = design_of(synthesis::design(q), q);
+    Asked asked;
+    asked.traces = true;
+    const Analysis a = analyse(d, asked);
+    ASSERT_TRUE(a.printed.meets);
+    ASSERT_GT(a.printed.least_pass_db, 2);
+    const Plot plot = design_plot(d, 1, {}, a);
+    std::vector<const Panel*> panels{&plot.main};
+    for (const Panel& p : plot.details) panels.push_back(&p);
+    for (const Panel* p : panels)
+        for (const Area& m : p->areas) {
+            const Curve& loss = p->curves.front();
+            for (std::size_t k = 0; k < loss.x.size(); ++k)
+                if (loss.x[k] > m.x.front() && loss.x[k] < m.x.back() && std::isfinite(loss.y[k]))
+                    EXPECT_FALSE(loss.y[k] > m.lower.front() && loss.y[k] < m.upper.front())
+                        << p->title << " at " << dbl(loss.x[k]) << " Hz: " << dbl(loss.y[k]) << " dB";
+        }
 }
 
 // Every panel and two marks of a low-pass, a band-pass and a band-stop, with rounded parts:
