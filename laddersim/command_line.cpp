@@ -576,6 +576,10 @@ void check_requirements(Options& o) {
         if (!r.order && !q.ripple_db)
             throw UsageError("--order, or --cutoff and --ripple (the loss allowed there) to find the least order, is needed");
         if (r.order && q.ripple_db) throw UsageError("--ripple finds an inverse Chebyshev's order: not with --order");
+        // With its order given, the stop edge alone scales it: a cutoff would be dropped unsaid.
+        if (r.order && q.cutoff_hz)
+            throw UsageError("--cutoff goes with --ripple to find an inverse Chebyshev's order; with --order, "
+                             "--stop-edge sets its scale");
     } else if (kind == synthesis::Response::elliptic) {
         const int given = !!r.order + !!q.ripple_db + !r.stop_edges_hz.empty() + !!r.stop_min_db;
         if (given != 3)

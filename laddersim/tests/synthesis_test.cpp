@@ -904,6 +904,8 @@ TEST(DesignCommandLine, EllipticAndInverseChebyshevLines) {
              Row{"--response elliptic --order 7 --ripple 0.1 --stop-edge 1.2k --cutoff 1k --source-ohms 50 --load-ohms open --first series",
                  "--first: with an open load the branch next to it is a shunt capacitor, so order 7 starts with a shunt capacitor"},
              Row{"--response inverse-chebyshev --order 7 --stop-edge 1.5M --ohms 50", "needs --stop-edge and --stop-min"},
+             Row{"--response inverse-chebyshev --order 7 --cutoff 1M --stop-edge 1.5M --stop-min 60 --ohms 50",
+                 "--cutoff goes with --ripple to find an inverse Chebyshev's order; with --order, --stop-edge sets its scale"},
              Row{"--response inverse-chebyshev --order 5 --stop-edge 1.5M --stop-min 20 --ohms 50",
                  "--stop-min: no order of the loss poles gives positive parts"},
          }) {
