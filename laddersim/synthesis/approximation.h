@@ -20,6 +20,10 @@
 //  - Elliptic (Cauer): 1/|H|^2 = 1 + eps^2 R_n(w)^2, equal ripple in both bands, the ripple's
 //    edge at 1 and the stop band's at 1/selectivity; R_n's zeros sn(2iK/n, k) (odd n) or
 //    sn((2i - 1)K/n, k) (even n), its poles 1/(k zero), from the Jacobi elliptic functions.
+//    The transfer function's poles come in closed form from the same functions, no root
+//    finder: |F|^2 + |P|^2 at each of them is below 1e-83 of its two terms' size, at orders
+//    2 to 31, ripples 1 to 1e-16 dB and stop edges 1.05 to 2 (the even forms' poles mapped
+//    through g, below, as exactly); the hundred digits less what the Jacobi functions round.
 // At an even order these functions (type a) keep a finite loss at infinity, which no ladder of
 // inductors and capacitors has. The forms built there are made from them by a bilinear map of
 // x = w^2, x_a = g(x), g(1) = 1 (the edge that normalises the response stays), g(inf) = the
