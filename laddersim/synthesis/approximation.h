@@ -49,7 +49,11 @@ bool has_finite_zeros(Response r);
 const char* response_name(Response r);
 std::optional<Response> response_named(const std::string& name);  // lower case, as typed
 
-inline constexpr int max_order = 30;
+// 31: an odd elliptic with 15 loss poles. The synthesis's hundred digits hold the ladder's loss
+// to the response within 3e-16 dB there, every response between ends of 1:10, elliptic too
+// (multiprecision.h). Above it the Gaussian is refused by the root finder from 32 (a leading
+// coefficient that cancels to zero) and the Bessel from 35, so the limit stays at what is needed.
+inline constexpr int max_order = 31;
 
 // The modified forms of an even-order elliptic or inverse Chebyshev response, above.
 enum class EvenType { b, c };

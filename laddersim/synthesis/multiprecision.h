@@ -3,7 +3,8 @@
 // polynomials whose leading terms agree, once for every branch: each step cancels digits, and at
 // orders past ten long double no longer keeps the response to 1e-6 dB. Measured between ends of
 // 1:10, fifty decimal digits keep it to order 25 and miss by 0.1 dB at order 30; a hundred keep
-// order 30 with room to spare. The polynomial roots come from Eigen's companion matrix solver,
+// it to 3e-16 dB up to order 36, 8e-9 dB at 38, and miss (1.5e-5 dB) at 39: the highest order,
+// 31, has seven orders to spare. The polynomial roots come from Eigen's companion matrix solver,
 // which takes this type through Boost's Eigen bindings.
 
 #include <complex>

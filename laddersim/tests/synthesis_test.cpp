@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(EveryResponse, LadderLoss, testing::ValuesIn(all_kinds)
                          [](const testing::TestParamInfo<Kind>& i) { return std::string(synthesis::response_name(i.param)); });
 
 TEST(LadderLoss, HighOrdersKeepTheirResponse) {
-    // Order 30, the most, between very unequal ends: the digits the synthesis cancels.
+    // The highest order, between very unequal ends: the digits the synthesis cancels.
     for (Kind k : all_kinds)
         for (long double load : {0.1L, 10.0L}) {
             SCOPED_TRACE(std::string(synthesis::response_name(k)) + " RL/RS " + std::to_string(load));
-            const synthesis::Designed d = designed({k, load > 1 ? Form::series_first : Form::shunt_first, load, 30});
+            const synthesis::Designed d = designed({k, load > 1 ? Form::series_first : Form::shunt_first, load, synthesis::max_order});
             const synthesis::Approximation a = synthesis::approximate(d.response);
             const Response ladder(d.lowpass);
             const long double t = 4 * load / ((1 + load) * (1 + load));
@@ -685,16 +685,27 @@ TEST(ProgramsAgree, CauerdsnOddEqualTerminations) {
         const char* fs;
         int zeros;
         const char* stop_min;
+        // Where set: the ripple cauerdsn prints, which the ladder is designed from instead of the
+        // rejection, because cauerdsn's own ripple is off by more than its ladder's digits allow.
+        const char* printed_ripple = nullptr;
     };
-    const Row rows[] = {{"1", "1.2", 1, "30"}, {"1", "1.2", 3, "50"}, {"10", "11", 7, "80"},
-                        {"1", "1.5", 5, "70"}, {"1", "1.05", 9, "80"}, {"2", "4", 2, "40"}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string("cauerdsn ") + row.fc + " " + row.fs + " NZ=" + std::to_string(row.zeros) + " " + row.stop_min);
-        const auto designs = designs_of(test::session(CAUERDSN_PROGRAM, std::string(row.fc) + "\n" + row.fs + "\n" +
-                                                                            std::to_string(row.zeros) + "\n" + row.stop_min +
-                                                                            "\n600\nq"));
-        ASSERT_EQ(designs.size(), 1u);
-        const Ladder& printed = designs[0].ladder;
+    // Every count of zeros cauerdsn takes. The narrow edge 1.05 from 9 zeros up, each at the
+    // least rejection (in 20 dB steps) at which cauerdsn's ladder has every part positive: its
+    // ripple falls to 6e-11 dB at 15 zeros. And the narrowest, 10.02 at 140 dB.
+    //
+    // At 12 zeros and 100 dB cauerdsn prints a ripple of 6.751392E-10 dB where the rejection gives
+    // 6.7514080e-10 (the same to every digit at 200 decimal digits): its ripple loses digits as it
+    // shrinks, 2.4e-6 of it here, and the last shunt capacitor, where the zero shifting ends,
+    // moves with it, to 0.41384D-08 where the rejection's own ripple gives 4.1384582e-9 F. From
+    // the ripple it prints, every part agrees.
+    const Row rows[] = {{"1", "1.2", 1, "30"},    {"2", "4", 2, "40"},         {"1", "1.2", 3, "50"},
+                        {"1", "1.3", 4, "60"},    {"1", "1.5", 5, "70"},       {"1", "1.1", 6, "60"},
+                        {"10", "11", 7, "80"},    {"1", "1.2", 8, "100"},      {"1", "1.05", 9, "80"},
+                        {"1", "1.05", 10, "100"}, {"1", "1.05", 11, "100"},
+                        {"1", "1.05", 12, "100", "6.751392E-10"},
+                        {"1", "1.05", 13, "120"}, {"1", "1.05", 14, "120"},    {"1", "1.05", 15, "140"},
+                        {"1", "1.5", 15, "200"},  {"10", "10.02", 15, "140"}};
+    auto requirements = [](const Row& row) {
         synthesis::Requirements q;
         q.response.response = Kind::elliptic;
         q.order = 2 * row.zeros + 1;
@@ -703,6 +714,23 @@ TEST(ProgramsAgree, CauerdsnOddEqualTerminations) {
         q.stop_min_db = std::stold(row.stop_min);
         q.source_ohms = 600;
         q.load_ohms = 600;
+        return q;
+    };
+    auto typed = [](const Row& row) {
+        return std::string(row.fc) + "\n" + row.fs + "\n" + std::to_string(row.zeros) + "\n" + row.stop_min + "\n600\nq";
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("cauerdsn ") + row.fc + " " + row.fs + " NZ=" + std::to_string(row.zeros) + " " + row.stop_min);
+        const std::string text = test::session(CAUERDSN_PROGRAM, typed(row));
+        const auto designs = designs_of(text);
+        ASSERT_EQ(designs.size(), 1u);
+        const Ladder& printed = designs[0].ladder;
+        synthesis::Requirements q = requirements(row);
+        if (row.printed_ripple) {
+            EXPECT_NE(text.find(std::string("PASSBAND RIPPLE  (DB)=  ") + row.printed_ripple), std::string::npos);
+            q.stop_min_db.reset();
+            q.response.ripple_db = std::stold(row.printed_ripple);
+        }
         const Ladder designed = synthesis::design(q).lowpass;
         ASSERT_EQ(printed.branches.size(), designed.branches.size());
         std::vector<Part> a, b;
@@ -711,6 +739,20 @@ TEST(ProgramsAgree, CauerdsnOddEqualTerminations) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t k = 0; k < a.size(); ++k)
             EXPECT_CLOSE(a[k].value.v, b[k].value.v, a[k].value.step / 2) << "part " << k + 1;
+    }
+    // At 1.05 and 80 dB from 10 zeros up (a ripple below 2e-8 dB) cauerdsn's own ladder has a
+    // negative last capacitor: the rejection is too low for the order in this order of the
+    // sections, and the design refuses it with the reason.
+    for (int zeros : {10, 15}) {
+        const Row row{"1", "1.05", zeros, "80"};
+        SCOPED_TRACE("cauerdsn 1 1.05 NZ=" + std::to_string(zeros) + " 80");
+        EXPECT_NE(test::session(CAUERDSN_PROGRAM, typed(row)).find("C= -."), std::string::npos);
+        try {
+            synthesis::design(requirements(row));
+            ADD_FAILURE() << "designed";
+        } catch (const synthesis::RequirementError& e) {
+            EXPECT_NE(std::string(e.what()).find("no order of the loss poles gives positive parts"), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -768,10 +810,10 @@ TEST(Requirements, RefusalsNameTheRequirementAndWhatCanBeHad) {
     band.band = Transform{TransformKind::band_pass, 0, 10.6e6L, 10.8e6L};
     band.stop_edges_hz = {10.7e6L};
     EXPECT_EQ(which(band).first, W::stop_edge);
-    // More rejection than order 30 gives.
+    // More rejection than the highest order, 31, gives.
     const auto deep = which(found(Kind::bessel, 1.5L, 300));
     EXPECT_EQ(deep.first, W::stop_min);
-    EXPECT_NE(deep.second.find("no order up to 30"), std::string::npos) << deep.second;
+    EXPECT_NE(deep.second.find("no order up to 31"), std::string::npos) << deep.second;
     // An even-order Chebyshev between equal ends: the ratios it can have.
     synthesis::Requirements even = found(Kind::chebyshev, 2, 40);
     even.order = 4;
@@ -1008,7 +1050,7 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
              Row{"--response chebyshev --order 3 --cutoff 1M --ohms 50", "--response chebyshev needs --ripple"},
              Row{"--response bessel --ripple 0.1 --order 3 --cutoff 1M --ohms 50", "--ripple goes with"},
              Row{"--ripple 0.1", "--ripple goes with --response"},
-             Row{"--response bessel --order 31 --cutoff 1M --ohms 50", "--order takes a whole number from 1 to 30"},
+             Row{"--response bessel --order 32 --cutoff 1M --ohms 50", "--order takes a whole number from 1 to 31"},
              Row{"--response bessel --cutoff 1M --ohms 50", "--order, or --stop-edge and --stop-min"},
              Row{"--response bessel --order 3 --ohms 50", "--response needs --cutoff"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms -5", "--ohms takes a resistance"},
@@ -1020,7 +1062,7 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 4M,5M", "only for a band-pass or band-stop"},
              Row{"--response bessel --cutoff 1M --stop-edge 5M --stop-min 2 --ohms 50", "--stop-min 2 dB is no more"},
              Row{"--response bessel --cutoff 1M --stop-edge 800k --stop-min 40 --ohms 50", "--stop-edge: lies inside"},
-             Row{"--response bessel --cutoff 1M --stop-edge 1.5M --stop-min 300 --ohms 50", "--stop-min: no order up to 30"},
+             Row{"--response bessel --cutoff 1M --stop-edge 1.5M --stop-min 300 --ohms 50", "--stop-min: no order up to 31"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --band-pass 1M,2M", "--cutoff: the band's own edges"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 session.txt", "reads no session"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --design 2", "--design takes one report"},
