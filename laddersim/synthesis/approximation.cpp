@@ -296,9 +296,9 @@ std::vector<Complex> poles_as_roots(const std::vector<Real>& zeros, const std::v
 // The poles of the type-a elliptic 1/(1 + eps^2 R_n(w)^2), selectivity k, discrimination k1,
 // in closed form: p = j cd((u - j v) K, k), u = (2i - 1)/n, i = 1 .. ceil(n/2) (u = 1, at an
 // odd order, is the real pole), with their conjugates. v K is the real b at which R_n takes
-// j/eps: b = K F(atan(1/eps), k1') / (n K1). F is taken as Carlson's R_F(eps^2, eps^2 + k1^2,
-// 1 + eps^2), which is the same integral without forming k1' = sqrt(1 - k1^2): at a ripple of
-// 1e-8 dB, eps^2 is 2e-9 and k1 far smaller, digits that 1 - k1'^2 would cancel. The complex
+// j/eps: b = K F(atan(1/eps), k1') / (n K1), F written as Carlson's R_F(eps^2, eps^2 + k1^2,
+// 1 + eps^2), the same integral from eps and k1 themselves, with no angle near pi/2 and no
+// modulus near 1 to form (at 6e-17 dB, eps^2 is 1.4e-17 and k1 smaller still). The complex
 // argument goes through the addition formula with sn, cn, dn of b at the complementary modulus
 // (Jacobi's imaginary transformation), so every step is a Jacobi function at a real argument.
 // As roots of |F|^2 + |P|^2 (a polynomial of degree n in x, at a hundred digits) the poles left

@@ -480,6 +480,31 @@ TEST(FiniteZeros, EvenOrdersAreTheModifiedFormsOfTheirFunctions) {
         }
 }
 
+TEST(FiniteZeros, EllipticPolesAreRootsOfTheDefiningFunctionToTheirDigits) {
+    // E E* = F F* + P P*: at each pole F(p) F(-p) + P(p)^2 vanishes against its terms, to the
+    // digits the header states. Down to a ripple of 1e-16 dB (cauerdsn's 15 zeros at 1.05 and
+    // 80 dB have 6e-17), narrow and wide stop edges, to the highest order, both even forms.
+    using synthesis::EvenType;
+    for (int n : {3, 8, 9, 21, 30, 31})
+        for (long double ripple : {1.0L, 1e-8L, 1e-16L})
+            for (long double stop_edge : {1.05L, 2.0L})
+                for (EvenType type : {EvenType::b, EvenType::c}) {
+                    if (n % 2 && type == EvenType::c) continue;
+                    const AllPole r{Kind::elliptic, n, ripple, false, 0, 1 / stop_edge, type};
+                    SCOPED_TRACE("n=" + std::to_string(n) + " ripple " + std::to_string(ripple) + " stop edge " +
+                                 std::to_string(stop_edge) + " " + synthesis::even_type_name(r));
+                    const synthesis::Approximation a = synthesis::approximate(r);
+                    ASSERT_EQ(a.poles.size(), static_cast<std::size_t>(n));
+                    for (const synthesis::Complex& p : a.poles) {
+                        EXPECT_LT(p.real(), 0);
+                        const synthesis::Complex f = synthesis::value_at(a.reflection, p) * synthesis::value_at(a.reflection, -p);
+                        synthesis::Complex q(1);
+                        for (const Real& z : a.zeros) q *= p * p + z * z;
+                        EXPECT_LT(static_cast<long double>(abs(f + q * q) / (abs(f) + abs(q * q))), 1e-75L);
+                    }
+                }
+}
+
 TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
     struct Row {
         Kind kind;
