@@ -300,10 +300,11 @@ TEST(PlotMask, StandsOnTheFlatLossOfUnequalEnds) {
     for (const Panel* p : panels)
         for (const Area& m : p->areas) {
             const Curve& loss = p->curves.front();
-            for (std::size_t k = 0; k < loss.x.size(); ++k)
-                if (loss.x[k] > m.x.front() && loss.x[k] < m.x.back() && std::isfinite(loss.y[k]))
-                    EXPECT_FALSE(loss.y[k] > m.lower.front() && loss.y[k] < m.upper.front())
-                        << p->title << " at " << dbl(loss.x[k]) << " Hz: " << dbl(loss.y[k]) << " dB";
+            for (std::size_t k = 0; k < loss.x.size(); ++k) {
+                if (!(loss.x[k] > m.x.front() && loss.x[k] < m.x.back() && std::isfinite(loss.y[k]))) continue;
+                EXPECT_FALSE(loss.y[k] > m.lower.front() && loss.y[k] < m.upper.front())
+                    << p->title << " at " << dbl(loss.x[k]) << " Hz: " << dbl(loss.y[k]) << " dB";
+            }
         }
 }
 
