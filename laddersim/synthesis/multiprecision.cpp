@@ -1,10 +1,11 @@
 #include "laddersim/synthesis/multiprecision.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <boost/math/constants/constants.hpp>
-#include <boost/math/tools/roots.hpp>
 #include <boost/multiprecision/eigen.hpp>
 #include <unsupported/Eigen/Polynomials>
 
@@ -43,6 +44,17 @@ std::vector<std::complex<T>> companion_roots(const Polynomial& p) {
     return r;
 }
 
+// p(z) / p'(z), by Horner's scheme for both; coefficients from the constant term up.
+template <class C, class P>
+C newton_step(const P& p, const C& z) {
+    C v(0), d(0);
+    for (auto c = p.rbegin(); c != p.rend(); ++c) {
+        d = d * z + v;
+        v = v * z + C(*c);
+    }
+    return v / d;
+}
+
 // How far the monic polynomial of these roots lies from p, against p's largest coefficient.
 Real mismatch(const Polynomial& p, const std::vector<Complex>& roots) {
     std::vector<Complex> q{Complex(1)};
@@ -54,9 +66,9 @@ Real mismatch(const Polynomial& p, const std::vector<Complex>& roots) {
     Real largest = 0, off = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         largest = std::max(largest, abs(p[i] / p.back()));
-        off = std::max(off, abs(q[i] - p[i] / p.back()));
+        off = std::max(off, norm(q[i] - p[i] / p.back()));
     }
-    return off / largest;
+    return sqrt(off) / largest;
 }
 
 }  // namespace
@@ -64,31 +76,43 @@ Real mismatch(const Polynomial& p, const std::vector<Complex>& roots) {
 std::vector<Complex> roots(const Polynomial& p) {
     if (p.size() < 2 || p.back() == 0) throw std::logic_error("roots: no leading coefficient");
     if (p.size() == 2) return {Complex(-p[0] / p[1])};
-    // The companion matrix in double, each root then refined by Newton's method in the full
-    // precision (Boost.Math's complex Newton), is some ten times faster than the companion matrix
-    // in the full precision. (Eigen's solver takes twenty times as long in long double as in
-    // double, for three more digits that one Newton step gives.) Refinement can take two close roots to one, and creeps towards a
-    // multiple root: then the monic polynomial of the roots is not p, and the full-precision
-    // companion matrix decides.
-    auto value_and_slope = [&](const Complex& z) {
-        Complex v(0), d(0);
-        for (auto c = p.rbegin(); c != p.rend(); ++c) {
-            d = d * z + v;
-            v = v * z + *c;
-        }
-        return std::make_pair(v, d);
-    };
+    // The companion matrix in double, each root then polished by Newton's method: first in long
+    // double, which costs next to nothing and takes a simple root to its 19 digits, then in the
+    // full precision until a step is so small that the error it leaves (of the order of the
+    // step squared) is within the digits the synthesis needs: 60 up to degree 25, ten more than
+    // order 25 needs, and all hundred above. That is two steps, at most four, where a fixed five
+    // from double's digits cost twice as much; the whole is some twenty times faster than the
+    // companion matrix in the full precision. (Eigen's solver takes twenty times as long in long
+    // double as in double.) The steps are taken here rather than by Boost.Math's complex Newton,
+    // which takes a fixed count and then refuses a root whose residue is not small in absolute
+    // terms: the Bessel polynomial's constant term is 1e22 at order 20. Polishing can take two
+    // close roots to one, and creeps towards a multiple root: then the monic polynomial of the
+    // roots is not p, and the full-precision companion matrix decides.
+    std::vector<std::complex<long double>> coarse;
+    for (const Real& c : p) coarse.push_back(static_cast<long double>(c));
+    const std::size_t degree = p.size() - 1;
+    const Real wanted = degree <= 25 ? Real(1e-60) : Real(1e-95);
     std::vector<Complex> out;
     for (const std::complex<double>& z : companion_roots<double>(p)) {
-        // From double's 16 digits a simple root takes three steps to a hundred; more are the
-        // solver's own test that the steps have stopped moving, which rounding in the
-        // polynomial's value may never pass: its residue is checked below instead.
-        const Complex r = boost::math::tools::complex_newton(value_and_slope, Complex(z.real(), z.imag()), 5);
-        if (!isfinite(r.real()) || !isfinite(r.imag())) break;
+        std::complex<long double> start(z.real(), z.imag());
+        for (int step = 0; step < 8; ++step) {
+            const std::complex<long double> next = start - newton_step(coarse, start);
+            if (!std::isfinite(next.real()) || !std::isfinite(next.imag())) break;
+            const bool settled = std::abs(next - start) <= 4 * std::numeric_limits<long double>::epsilon() * std::abs(next);
+            start = next;
+            if (settled) break;
+        }
+        Complex r(start.real(), start.imag());
+        for (int step = 0; step < 6; ++step) {
+            const Complex d = newton_step(p, r);
+            if (!isfinite(d.real()) || !isfinite(d.imag())) break;
+            r -= d;
+            if (norm(d) <= norm(r) * wanted) break;
+        }
         // Eigen gives a real root exactly real: it stays so.
         out.push_back(z.imag() == 0 ? Complex(r.real(), 0) : r);
     }
-    if (out.size() == p.size() - 1 && mismatch(p, out) < Real(1e-60)) return out;
+    if (out.size() == degree && mismatch(p, out) < wanted * Real(1e10)) return out;
     return companion_roots<Real>(p);
 }
 
