@@ -26,6 +26,9 @@ std::optional<long double> in_range(const OptionRow& row, std::optional<long dou
 }
 
 std::optional<long double> quantity(const OptionRow& row, std::string_view text) {
+    // A quantity is positive, but a row whose range starts at 0 (a source of no resistance)
+    // takes a plain 0 too.
+    if (row.low == 0 && !row.above_low && plain_number(text) == 0.0L) return 0.0L;
     return prefixed_value(text, row.unit);
 }
 
@@ -485,7 +488,9 @@ const OptionRow table[] = {
      .high = 1e12L, .above_low = true, .help = "both terminations",
      .store = [](Options& o, V v) { requirement(o, "--ohms", [&](auto& d) { d.ohms = v.number; }); }},
     {.name = "--source-ohms", .argument = "R", .kind = K::quantity, .what = "a resistance", .unit = "ohm",
-     .low = 0, .high = 1e12L, .above_low = true, .help = "the source resistance",
+     .low = 0, .high = 1e12L,
+     .help = "the source resistance; 0 for an ideal voltage source, the other singly terminated form, whose "
+             "loss is the source's voltage over the load's",
      .store = [](Options& o, V v) { requirement(o, "--source-ohms", [&](auto& d) { d.source_ohms = v.number; }); }},
     // A resistance or the word open: read here, as no kind of argument is both.
     {.name = "--load-ohms", .argument = "R|open", .kind = K::text, .what = "a resistance", .unit = "ohm", .low = 0,

@@ -65,7 +65,8 @@ Design design_of(const synthesis::Designed& s, const synthesis::Requirements& r)
                                   : worked_out(at_stop);
     d.delay_s = worked_out(s.dc_delay_s);
     d.source_r = Printed{d.ladder.source_r, format_number(d.ladder.source_r.v, 8), 0};
-    if (d.ladder.load_r && !flat) d.load_r = worked_out(d.ladder.load_r->v);
+    // An ideal source has no matched load to claim.
+    if (d.ladder.load_r && !flat && !s.prototype.ideal_source) d.load_r = worked_out(d.ladder.load_r->v);
     return d;
 }
 
@@ -104,7 +105,8 @@ void print_designed(std::ostream& out, const synthesis::Designed& s, const Desig
     }
     out << "\n  " << (s.prototype.form == synthesis::Form::shunt_first ? "a shunt capacitor" : "a series inductor")
         << " next to the source";
-    if (s.prototype.load) out << "; flat loss of the terminations " << format_number(s.prototype.flat_loss_db, 5) << " dB";
+    if (s.prototype.ideal_source) out << "; driven from an ideal voltage source";
+    else if (s.prototype.load) out << "; flat loss of the terminations " << format_number(s.prototype.flat_loss_db, 5) << " dB";
     else out << "; open at the load end";
     out << "\n";
 }

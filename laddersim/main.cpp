@@ -155,13 +155,15 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     if (a.trim) print_trimmed_yield(out, d, built, *a.yield, *a.trim);
     if (a.sensitivity) print_sensitivity(out, d, *a.sensitivity);
     if (a.fit) print_fit(out, d, built, *asked.measured, *real.measured, *a.fit);
-    // The page promises the return loss only between two resistors: an open end says so
-    // rather than leave the trace out without a word.
-    if (real.return_loss && !d.load_r)
-        out << "\n  --return-loss: the load is open, so the ladder has no return loss to draw\n";
+    // The page promises the return loss, S11 and VSWR only between two resistors: an open end
+    // or an ideal source says so rather than leave the trace out without a word. (The ladder's
+    // load, not the claimed one, which a designed ladder with a flat loss leaves unclaimed.)
+    const char* unmatched = !d.ladder.load_r ? "the load is open" : d.ladder.source_r.v == 0 ? "the source is ideal" : nullptr;
+    if (unmatched && real.return_loss)
+        out << "\n  --return-loss: " << unmatched << ", so the ladder has no return loss to draw\n";
     for (const auto& [q, word] : {std::pair{Quantity::s11, "s11"}, std::pair{Quantity::vswr, "vswr"}})
-        if (!d.load_r && std::find(o.view.shown.begin(), o.view.shown.end(), q) != o.view.shown.end())
-            out << "\n  --show " << word << ": the load is open, so the ladder has no " << (q == Quantity::s11 ? "S11" : "VSWR")
+        if (unmatched && std::find(o.view.shown.begin(), o.view.shown.end(), q) != o.view.shown.end())
+            out << "\n  --show " << word << ": " << unmatched << ", so the ladder has no " << (q == Quantity::s11 ? "S11" : "VSWR")
                 << " to draw\n";
     print_mark_figures(out, d, a);
     if (o.plot || o.svg || o.csv) {

@@ -51,7 +51,7 @@ Trace trace_of(const Shown& s, std::shared_ptr<const Response> printed) {
     Trace t{s.parts, [r, shift = s.shift_db](long double f) { return r->loss_db(f) + shift; },
             [r](long double f) { return r->group_delay_s(f); }, {},
             [s, printed](const std::vector<long double>& f) { return phase_on_turn_of(*printed, s, f); }};
-    if (!r->open_load()) t.return_loss_db = [r](long double f) { return db_down(r->s11(f)); };
+    if (!r->singly_terminated()) t.return_loss_db = [r](long double f) { return db_down(r->s11(f)); };
     return t;
 }
 
@@ -62,7 +62,7 @@ MarkFigures mark_figures(const Shown& s, const Response& printed, long double f,
     m.f_hz = f;
     m.parts = s.parts;
     m.loss_db = r.loss_db(f) + s.shift_db;
-    if (!r.open_load()) m.return_loss_db = db_down(r.s11(f));
+    if (!r.singly_terminated()) m.return_loss_db = db_down(r.s11(f));
     const std::vector<long double> phase = phase_on_turn_of(printed, s, {std::min(from_hz, f), f});
     m.phase_deg = phase.back();
     m.delay_s = std::isfinite(m.loss_db) ? r.group_delay_s(f) : std::numeric_limits<long double>::quiet_NaN();
@@ -122,7 +122,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
     if (!printed) printed = searched(d.ladder, req);
     a.printed = printed->compliance;
     a.printed.meets = meets(req, a.printed.ripple_db, a.printed.stop_min_db);
-    if (!exact->open_load()) a.return_loss_db = least_return_loss_db(*exact, req, printed->search);
+    if (!exact->singly_terminated()) a.return_loss_db = least_return_loss_db(*exact, req, printed->search);
     if (a.rounding) a.rounded = compliance(a.rounding->ladder, {}, req);
 
     const Ladder& built = built_ladder(d, a);

@@ -26,7 +26,9 @@ std::vector<Fault> simulation_faults(const Design& d) {
         const std::string reason = unusable(v, may_be_negative);
         if (!reason.empty()) out.push_back({line, what, v, reason});
     };
-    check(d.source_r.line, "source resistance", d.ladder.source_r.v, false);
+    // A source of no resistance is an ideal voltage source, which drives a load resistor.
+    if (d.ladder.source_r.v != 0 || !d.ladder.load_r)
+        check(d.source_r.line, "source resistance", d.ladder.source_r.v, false);
     if (d.ladder.load_r) check(d.load_r ? d.load_r->line : 0, "load resistance", d.ladder.load_r->v, false);
     for (const Branch& b : d.ladder.branches)
         for_each_part_of(b.network, [&](const Part& p) {

@@ -31,11 +31,12 @@ struct View {
 
 // The programs compute the attenuation and the 3 dB point from the approximating function,
 // whose 0 dB is the pass-band peak. Between resistors that peak is the maximum power
-// transfer, the reference of the loss itself. An open load has no available power, and its
-// loss is referred to the output at DC, where an even-order equal-ripple ladder sits at a
-// ripple maximum: the figures are then referred to the peak, as the programs compute them.
+// transfer, the reference of the loss itself. An open load or an ideal source has no available
+// power, and its loss is referred to the output at DC, where an even-order equal-ripple ladder
+// sits at a ripple maximum: the figures are then referred to the peak, as the programs compute
+// them.
 long double peak_reference(const View& v) {
-    if (!v.response.open_load()) return 0.0L;
+    if (!v.response.singly_terminated()) return 0.0L;
     long double least = std::numeric_limits<long double>::infinity();
     for (const PassBand& p : v.pass) least = std::min(least, p.min_db);
     return least;
@@ -142,7 +143,7 @@ Bands bands_of(const Design& d, std::size_t side) {
 std::size_t side_count(const Design& d) { return d.map.sides(); }
 
 long double peak_reference(const Response& r, const Bands& bands) {
-    return r.open_load() ? pass_band(r, bands).min_db : 0.0L;
+    return r.singly_terminated() ? pass_band(r, bands).min_db : 0.0L;
 }
 
 namespace {
@@ -214,7 +215,7 @@ View full_view(const Setting& s, const Response& r, const Ladder* reshaped = nul
 }
 
 // The figures a design has, each with its claim and how it is measured on a view.
-std::vector<Pending> figures_of(const Setting& s, bool open_load) {
+std::vector<Pending> figures_of(const Setting& s, bool singly_terminated) {
     const Design& d = s.d;
     const FrequencyUnit& fu = s.fu;
     std::vector<Pending> pending;
@@ -292,7 +293,7 @@ std::vector<Pending> figures_of(const Setting& s, bool open_load) {
                 });
         }
     }
-    if (!open_load)
+    if (!singly_terminated)
         add("load", "ohm", 1, d.load_r, [](const View& v, long double) { return matched_load(v.response, v.pass[0]); });
     return pending;
 }
@@ -370,7 +371,7 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
     const Setting s = setting_of(d);
     const Response exact_response(d.ladder);
     const View exact = full_view(s, exact_response);
-    std::vector<Pending> pending = figures_of(s, exact_response.open_load());
+    std::vector<Pending> pending = figures_of(s, exact_response.singly_terminated());
     for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
     if (rounded) {
         const Response r(*rounded);

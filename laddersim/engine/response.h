@@ -46,9 +46,12 @@ public:
     // With losses, every inductor and capacitor has the unloaded Q they give.
     explicit Response(const Ladder& ladder, const Losses& losses = {});
 
-    // Insertion loss in dB at f hertz. With a resistive load it is referred to the maximum
+    // Insertion loss in dB at f hertz. Between two resistors it is referred to the maximum
     // power the source can deliver; with an open load to the open-circuit output voltage at
-    // the ladder's open_reference_hz (DC for a low-pass). Infinite at a transmission zero.
+    // the ladder's open_reference_hz (DC for a low-pass). From an ideal voltage source (no
+    // source resistance), which has no available power, it is 20 log10 |E / V_load|: the
+    // source's voltage over the load's, the loss against the load joined to the source
+    // directly, 0 dB at DC for a low-pass of ideal parts. Infinite at a transmission zero.
     long double loss_db(long double f_hz) const;
 
     // The loss at every frequency of f_hz into loss_db (of the same size), in double
@@ -67,7 +70,8 @@ public:
     long double power_ratio(long double f_hz) const;  // |voltage_ratio|^2, for less
 
     // Referred to the source and load resistors. With an open load, s21 is 2 V_load / V_source,
-    // the voltage ratio against the matched half.
+    // the voltage ratio against the matched half. A ladder from an ideal source is given its
+    // scattering parameters with port 1 referred to some resistance (see s_parameters).
     Complex s21(long double f_hz) const;
     Complex s11(long double f_hz) const;
 
@@ -75,6 +79,10 @@ public:
     Complex output_impedance(long double f_hz) const;  // seen back from the load terminals
 
     bool open_load() const { return !has_load_; }
+    bool ideal_source() const { return rs_ == 0; }
+    // One end open or ideal: no available power, so no return loss nor matched load, and a
+    // loss referred to a voltage, which an even-order equal-ripple ladder may exceed.
+    bool singly_terminated() const { return open_load() || ideal_source(); }
     std::size_t branch_count() const { return stages_.size(); }
 
     // One step of a branch's network, in postfix order: a part, or the join of the last
@@ -118,6 +126,8 @@ private:
     template <bool with_derivative>
     Chain chain(long double omega) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
+    // |source voltage|^2 with 1 V across the load, times this, is the loss as a power ratio.
+    long double loss_scale() const;
 
 
     std::vector<Step> steps_;

@@ -108,7 +108,9 @@ void reduce(Poly& num, Poly& den) {
 TimeResponse::TimeResponse(const Ladder& l, const Losses& losses) {
     // w0 from the parts themselves: the geometric mean of their corner frequencies against the
     // source resistance keeps the normalised values near 1 for any band.
-    const long double r0 = l.source_r.v;
+    // An ideal source has no resistance: the load's normalises then.
+    const long double r0 = l.source_r.v > 0 || !l.load_r ? l.source_r.v : l.load_r->v;
+    const long double rs = l.source_r.v / r0;
     long double log_sum = 0;
     int count = 0;
     for_each_part(l, [&](const Part& p) {
@@ -148,10 +150,10 @@ TimeResponse::TimeResponse(const Ladder& l, const Losses& losses) {
         }
         a = na, b = nb, c = nc, d = nd;
     }
-    // V_source = (a + rs c) V2 + (b + rs d) I2, rs = 1 after normalising; I2 = V2 / rl, or 0
-    // for an open load.
-    Poly den = plus(a, c);
-    if (l.load_r) den = plus(den, scaled(plus(b, d), r0 / l.load_r->v));
+    // V_source = (a + rs c) V2 + (b + rs d) I2, rs 1 after normalising (0 for an ideal
+    // source); I2 = V2 / rl, or 0 for an open load.
+    Poly den = plus(a, scaled(c, rs));
+    if (l.load_r) den = plus(den, scaled(plus(b, scaled(d, rs)), r0 / l.load_r->v));
     num_ = common;
     den_ = den;
     reduce(num_, den_);
@@ -176,7 +178,7 @@ TimeResponse::TimeResponse(const Ladder& l, const Losses& losses) {
             else
                 i = i + inverse(z) * v;
         }
-        return v + i;
+        return v + Dual{rs, 0} * i;
     };
     Eigen::Matrix<long double, Eigen::Dynamic, 1> coefficients(static_cast<Eigen::Index>(n + 1));
     for (std::size_t k = 0; k <= n; ++k) coefficients(static_cast<Eigen::Index>(k)) = den_[k] / den_[n];

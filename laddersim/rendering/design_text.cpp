@@ -86,6 +86,7 @@ std::string describe(const Design& d) {
     s += form + ", " + std::to_string(part_count(d.ladder)) + " parts, ";
     // An even-order equal-ripple ladder asked to be "equal" ends in RL, not R: say so.
     if (!d.ladder.load_r) s += "open at the load end";
+    else if (d.ladder.source_r.v == 0) s += "driven from an ideal source";
     else if (d.ladder.load_r->v == d.ladder.source_r.v) s += "equally terminated";
     else s += "unequally terminated";
     return s;

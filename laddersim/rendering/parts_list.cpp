@@ -60,7 +60,8 @@ ElementSpread element_spread(const Ladder& l) {
 
 void print_parts_list(std::ostream& out, const Ladder& l) {
     out << "  parts from source to load:\n\n";
-    out << "    source  R " << engineering(l.source_r.v, "ohm", part_digits) << "\n";
+    if (l.source_r.v == 0) out << "    source  ideal, no resistance\n";
+    else out << "    source  R " << engineering(l.source_r.v, "ohm", part_digits) << "\n";
     // Numbered in order: an elliptic report numbers its capacitors and its sections apart.
     int number = 0;
     for (const Branch& b : l.branches) {

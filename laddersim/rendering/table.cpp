@@ -110,7 +110,17 @@ void print_figure_table(std::ostream& out, const Design& d, int number, const An
             << " is negative:\n        the ladder cannot be built" << (d.map.transformed() ? "" : " as printed")
             << ", and it does not pass.\n";
     if (!negative.empty()) out << "\n";
-    if (!d.ladder.load_r) {
+    if (d.ladder.load_r && d.ladder.source_r.v == 0) {
+        // From an ideal source the loss is |E / V_load|, 0 dB at DC for a low-pass.
+        const long double peak = -a.reference_db;
+        if (peak > 1e-6L)
+            out << "  The loss is the source's voltage over the load's; the pass-band peak lies\n  "
+                << format_number(peak, 4) << " dB above its level at "
+                << (!d.map.transformed() || d.map.form() == FilterForm::band_stop ? "DC"
+                    : d.map.form() == FilterForm::band_pass                        ? "the centre"
+                                                                                   : "high frequencies")
+                << ", and the 3 dB and FS figures are\n  referred to that peak.\n\n";
+    } else if (!d.ladder.load_r) {
         const long double peak = -a.reference_db;
         if (peak > 1e-6L && !d.map.transformed()) {
             out << "  The loss is referred to the open-circuit output at DC; the pass-band peak\n"

@@ -34,6 +34,9 @@ struct Prototype {
     // branch of one part. As long as g.
     std::vector<long double> resonating;
     std::optional<long double> load;  // the load resistance over the source's; empty: open
+    // Driven from an ideal voltage source: no source resistance, the values normalised to the
+    // load's resistance instead (load then 1).
+    bool ideal_source = false;
     // The loss the terminations cost beyond the response's own: at DC a ladder passes
     // 4 RS RL / (RS + RL)^2 of the available power, whatever its parts. 0 with an open load.
     long double flat_loss_db = 0;
@@ -56,5 +59,11 @@ long double largest_ratio_below_one(const Approximation& a);
 // the source, a shunt capacitor first otherwise. Throws SynthesisError when the response cannot
 // have the ratio, or the asked form cannot have it, with the reason.
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> form);
+
+// The ladder driven from an ideal voltage source (no source resistance) into a load of 1, whose
+// voltage transfer V_load / E is the response: the open-load ladder's dual, read from its open
+// end. The branch next to the source is a series inductor (a shunt part across an ideal source
+// carries no signal), and the load end's branch follows from the order. All-pole responses only.
+Prototype synthesize_from_ideal_source(const Approximation& a, std::optional<Form> form);
 
 }  // namespace laddersim::synthesis

@@ -112,10 +112,12 @@ void resolve_finite_zeros(const Requirements& r, Designed& d, long double fc) {
                                                 format_number(*d.stop_loss_db, 6) + " dB, not " + format_number(*r.stop_min_db, 6));
 }
 
+// The prototype at fc_hz, its values scaled by rs: the source resistance, or the load's for a
+// ladder driven from an ideal source.
 Ladder scaled(const Prototype& p, long double fc_hz, long double rs) {
     const long double w = 2 * pi * fc_hz;
     Ladder l;
-    l.source_r = {rs, 0};
+    l.source_r = {p.ideal_source ? 0 : rs, 0};
     if (p.load) l.load_r = Value{*p.load * rs, 0};
     bool series = p.form == Form::series_first;
     for (std::size_t k = 0; k < p.g.size(); ++k, series = !series) {
@@ -195,17 +197,21 @@ Designed design(const Requirements& r) {
     for (const Complex& p : a.poles) tau += -p.real() / norm(p);
     d.dc_delay_s = static_cast<long double>(tau) / (2 * pi * fc);
 
+    const bool ideal_source = r.source_ohms == 0;
+    if (ideal_source && !r.load_ohms)
+        throw RequirementError(W::load, "open, with a zero-ohm source: an ideal source into an open ladder has no "
+                                        "resistor to shape its response; give the load's resistance");
     std::optional<long double> ratio;
-    if (r.load_ohms) ratio = *r.load_ohms / r.source_ohms;
+    if (r.load_ohms && !ideal_source) ratio = *r.load_ohms / r.source_ohms;
     try {
-        d.prototype = synthesize(a, ratio, r.first);
+        d.prototype = ideal_source ? synthesize_from_ideal_source(a, r.first) : synthesize(a, ratio, r.first);
     } catch (const SynthesisError& e) {
         const W which = e.cause == SynthesisError::Cause::ratio  ? W::load
                         : e.cause == SynthesisError::Cause::parts ? W::stop_min
                                                                   : W::form;
         throw RequirementError(which, e.what());
     }
-    d.lowpass = scaled(d.prototype, fc, r.source_ohms);
+    d.lowpass = scaled(d.prototype, fc, ideal_source ? *r.load_ohms : r.source_ohms);
     return d;
 }
 

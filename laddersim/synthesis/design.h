@@ -25,7 +25,7 @@ struct Requirements {
     std::optional<Transform> band;    // a high-pass, band-pass or band-stop (its fc_hz is set here)
     std::vector<long double> stop_edges_hz;  // in the band's own frequencies; one, or one a side
     std::optional<long double> stop_min_db;
-    long double source_ohms = 50;
+    long double source_ohms = 50;          // 0: an ideal voltage source, which needs a load
     std::optional<long double> load_ohms;  // empty: open
     std::optional<Form> first;
 };
