@@ -39,9 +39,16 @@ void add_views(const Options& o, const ViewedDesign& v, std::ostream& out, Outpu
                                      std::to_string(d.report_line) + "): " + e.what());
         }
     }
-    if (views.smith)
-        add(*views.smith, smith_svg(title + ", S11", Response(v.built, o.real.losses), view_sweep(d, o.view),
-                                    v.requirement.pass));
+    if (views.smith) {
+        // An ideal source has no resistance to refer S11 to: the load's is taken, as the
+        // Touchstone file takes it.
+        Ladder referred = v.built;
+        const bool ideal_source = referred.source_r.v == 0 && referred.load_r;
+        if (ideal_source) referred.source_r = *referred.load_r;
+        add(*views.smith, smith_svg(title + ", S11", Response(referred, o.real.losses), view_sweep(d, o.view),
+                                    v.requirement.pass,
+                                    ideal_source ? "the load resistance (the source is ideal)" : "the source resistance"));
+    }
 }
 
 }  // namespace laddersim

@@ -1,6 +1,8 @@
 #pragma once
 // A ladder's two-port S-parameters, sampled for the files that carry them: port 1 referred to
-// the source resistance, port 2 to the load or to the source resistance.
+// the source resistance, port 2 to the load or to the source resistance. A ladder driven from
+// an ideal source has no source resistance to refer port 1 to: both ports are referred to its
+// load resistance, the one resistance of its own, from which any other reference follows.
 
 #include <vector>
 
@@ -14,7 +16,7 @@ struct SPoint {
 };
 
 struct SParameters {
-    long double r1_ohm = 0;  // port 1's reference: the source resistance
+    long double r1_ohm = 0;  // port 1's reference: the source resistance (the load's, from an ideal source)
     long double r2_ohm = 0;  // port 2's
     std::vector<SPoint> points;
 };

@@ -140,6 +140,8 @@ const Part* single_part(const Network& n) {
 std::vector<long double> prototype_g(const Ladder& lp, long double fc_hz) {
     const long double wc = two_pi * fc_hz;
     const long double r0 = lp.source_r.v;
+    // Its end resonators are coupled to the terminations through their external Q.
+    if (!(r0 > 0)) throw TransformError("the coupled form needs a source resistance; the ladder is driven from an ideal source");
     std::vector<long double> g{1.0L};
     std::optional<Placement> last;
     for (const Branch& b : lp.branches) {

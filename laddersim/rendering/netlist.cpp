@@ -181,9 +181,15 @@ std::string spice_netlist(const Design& d, int number, const Ladder& l, const ch
                           const Losses& losses) {
     std::ostringstream s;
     write_heading(s, d, number, series_name, losses);
-    s << "* 1 V AC source V1 behind the source resistor RS; the load is across node out\n"
-      << "V1 src 0 DC 0 AC 1\n";
-    s << "RS src " << first_node(l) << ' ' << value(l.source_r.v) << "\n";
+    if (l.source_r.v == 0) {
+        // An ideal source has no resistor: V1 drives the ladder's first node itself.
+        s << "* 1 V AC source V1, ideal (no source resistance); the load is across node out\n"
+          << "V1 " << first_node(l) << " 0 DC 0 AC 1\n";
+    } else {
+        s << "* 1 V AC source V1 behind the source resistor RS; the load is across node out\n"
+          << "V1 src 0 DC 0 AC 1\n";
+        s << "RS src " << first_node(l) << ' ' << value(l.source_r.v) << "\n";
+    }
     write_branches(s, d, l, losses);
     if (l.load_r)
         s << "* load resistor\nRL out 0 " << value(l.load_r->v) << "\n";
@@ -207,8 +213,10 @@ std::string spice_subckt(const Design& d, int number, const Ladder& l, const cha
     const std::string name = subckt_name(number);
     std::ostringstream s;
     write_heading(s, d, number, series_name, losses);
-    s << "* the filter alone, for use inside a larger circuit: drive port in through a source\n"
-      << "* resistance of " << value(l.source_r.v) << " ohm and load port out with "
+    s << "* the filter alone, for use inside a larger circuit: drive port in "
+      << (l.source_r.v == 0 ? std::string("from an ideal voltage\n* source")
+                            : "through a source\n* resistance of " + value(l.source_r.v) + " ohm")
+      << " and load port out with "
       << (l.load_r ? value(l.load_r->v) + " ohm" : std::string("an open end")) << ":\n"
       << "*   X1 a b " << name << "\n"
       << ".subckt " << name << " in out\n";

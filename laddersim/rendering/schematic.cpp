@@ -268,7 +268,8 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
     g.source(source_x, top, ground_y);
     g.ground(source_x, ground_y);
     line_from = source_x;
-    {
+    // An ideal source has no resistor: its wire runs straight to the first branch.
+    if (l.source_r.v > 0) {
         const Extent e = Drawing::part_extent(rs, false);
         join_line(x);
         g.draw_symbol(PartKind::resistor, rs, Frame{false, x, top}, 0, 0, e.along);

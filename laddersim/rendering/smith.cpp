@@ -33,7 +33,7 @@ std::string tick_text(double v) {
 }  // namespace
 
 std::string smith_svg(const std::string& title, const Response& response, std::vector<long double> f_hz,
-                      const std::vector<Band>& pass) {
+                      const std::vector<Band>& pass, const std::string& reference) {
     // The band edges within the sweep join its samples, so that the bold part ends on them.
     std::vector<long double> edges;
     if (!f_hz.empty())
@@ -149,7 +149,7 @@ std::string smith_svg(const std::string& title, const Response& response, std::v
     };
     if (!f_hz.empty())
         entry("#1f5fbf", 1.5, "S11 from " + engineering(f_hz.front(), "Hz", frequency_digits) + " to " +
-                                  engineering(f_hz.back(), "Hz", frequency_digits) + ", referred to the source resistance");
+                                  engineering(f_hz.back(), "Hz", frequency_digits) + ", referred to " + reference);
     for (const Band& b : pass) {
         const auto ringed = std::count_if(edges.begin(), edges.end(), [&](long double e) { return e == b.lo_hz || e == b.hi_hz; });
         const std::string to = std::isinf(b.hi_hz) ? std::string("upwards") : "to " + engineering(b.hi_hz, "Hz", frequency_digits);

@@ -22,9 +22,13 @@ std::string touchstone_text(const Ladder& ladder, const SParameters& samples, co
     std::ostringstream s;
     std::istringstream lines(heading);
     for (std::string line; std::getline(lines, line);) s << "! " << line << "\n";
-    s << "! S-parameters of the ladder alone; port 1 referred to the source resistance "
-      << number(r1) << " ohm, port 2 to ";
-    if (open)
+    const bool ideal_source = ladder.source_r.v == 0;
+    s << "! S-parameters of the ladder alone; port 1 referred to the "
+      << (ideal_source ? "load" : "source") << " resistance " << number(r1) << " ohm, port 2 to ";
+    if (ideal_source)
+        s << "the same " << number(r1) << " ohm:\n! the ladder is driven from an ideal voltage source, and has no "
+             "source resistance of its own\n";
+    else if (open)
         s << "the same " << number(r1) << " ohm:\n! the ladder's far end is open, and it has no "
              "load resistance of its own\n";
     else if (two)
