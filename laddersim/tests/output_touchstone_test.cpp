@@ -150,6 +150,29 @@ TEST(Touchstone, ScikitRfReadsTheFileAsWrittenAndItsSParametersAreTheLaddersOwn)
     }
 }
 
+// A ladder driven from an ideal source has no source resistance: both ports are referred to its
+// load's. With port 2 matched, V2 / V1 = S21 / (1 + S11): the file gives back the ladder's own
+// transfer from the ideal source, V_load / E.
+TEST(Touchstone, AnIdealSourcesPortsAreReferredToTheLoad) {
+    LADDERSIM_NEEDS_TOOL(have_scikit_rf(), "scikit-rf is not installed (Debian package python3-scikit-rf)",
+                         "the Touchstone files are not read back");
+    Ladder l = ladder_of_session(EQRIPLP_PROGRAM, "1000\n0.5\nY\n5\n1500\n50\n1\nq");
+    l.source_r = {0, 0};
+    std::vector<long double> fs;
+    for (int k = 0; k <= 40; ++k) fs.push_back(100 * std::pow(100.0L, k / 40.0L));
+    test::TempDir dir;
+    const std::string text = file_text(l, {}, fs, "an ideal source");
+    EXPECT_NE(text.find("port 1 referred to the load resistance 50 ohm"), std::string::npos) << text;
+    EXPECT_NE(text.find("# Hz S RI R 50\n"), std::string::npos) << text;
+    const Read read = read_with_scikit_rf(dir.write("ladder.s2p", text));
+    ASSERT_EQ(read.f.size(), fs.size());
+    EXPECT_NEAR(static_cast<double>(read.z0[0]), 50, 1e-9);
+    EXPECT_NEAR(static_cast<double>(read.z0[1]), 50, 1e-9);
+    const Response own(l);
+    for (std::size_t k = 0; k < fs.size(); ++k)
+        EXPECT_LT(std::abs(read.s21[k] / (Complex(1) + read.s11[k]) - own.voltage_ratio(fs[k])), 1e-9L) << fs[k];
+}
+
 // Version 2, when asked: each port at its own termination, in the keywords of that version.
 // (Debian's scikit-rf 0.15 predates them, so the text is checked here.)
 TEST(Touchstone, VersionTwoRefersEachPortToItsTermination) {

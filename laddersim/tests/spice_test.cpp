@@ -12,6 +12,7 @@
 #include "laddersim/rendering/netlist.h"
 #include "laddersim/tests/run.h"
 #include "laddersim/design/rounding.h"
+#include "laddersim/designed.h"
 #include "laddersim/reading/session.h"
 
 namespace laddersim {
@@ -151,6 +152,43 @@ TEST_F(NetlistInNgspice, AgreesOnTransformedLadders) {
                      std::to_string(static_cast<int>(c.kind)));
         const Design d = transformed_design(only_design(session(c.program, c.typed)), c.kind, c.f1, c.f2, c.coupled);
         expect_ngspice_agrees(d, d.ladder);
+    }
+}
+
+// A ladder driven from an ideal source: V1 on the first node, no source resistor; a low-pass
+// of each parity, a band-pass made from one, and lossy parts.
+TEST_F(NetlistInNgspice, AgreesOnLaddersFromAnIdealSource) {
+    struct Case {
+        synthesis::Response response;
+        int order;
+        std::optional<Transform> band;
+        Losses losses;
+    };
+    const Case cases[] = {
+        {synthesis::Response::chebyshev, 4, {}, {}},
+        {synthesis::Response::bessel, 5, {}, {}},
+        {synthesis::Response::butterworth, 3, Transform{TransformKind::band_pass, 0, 10.6e6L, 10.8e6L}, {}},
+        {synthesis::Response::chebyshev, 5, {}, {{60, 0}, {400, 1000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(synthesis::response_name(c.response)) + " n=" + std::to_string(c.order));
+        synthesis::Requirements q;
+        q.response.response = c.response;
+        q.response.ripple_db = c.response == synthesis::Response::chebyshev ? 0.5L : 0;
+        q.order = c.order;
+        q.cutoff_hz = 1e3L;
+        q.band = c.band;
+        q.source_ohms = 0;
+        q.load_ohms = 75;
+        const synthesis::Designed designed = synthesis::design(q);
+        const Design lowpass = design_of(designed, q);
+        const Design d = c.band ? transformed_design(lowpass, c.band->kind, c.band->f1_hz, c.band->f2_hz, std::nullopt)
+                                : lowpass;
+        const Ladder& l = d.ladder;
+        const std::string text = spice_netlist(d, 1, l, nullptr, c.losses);
+        EXPECT_EQ(text.find("RS "), std::string::npos) << text;
+        EXPECT_NE(text.find("V1 in 0 DC 0 AC 1"), std::string::npos) << text;
+        expect_ngspice_agrees(d, l, c.losses);
     }
 }
 

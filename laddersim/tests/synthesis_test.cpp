@@ -176,6 +176,44 @@ TEST_P(LadderLoss, EqualsTheResponseFromItsPolesEverywhere) {
             }
 }
 
+// From an ideal source (RS = 0) into 1 ohm the loss is |E / V_load|, the response itself with
+// 0 dB at DC; only a series inductor may come first.
+TEST_P(LadderLoss, FromAnIdealSourceEqualsTheResponseFromItsPoles) {
+    for (Form form : {Form::series_first, Form::shunt_first})
+        for (int n = 1; n <= 20; ++n) {
+            SCOPED_TRACE(std::string(form == Form::shunt_first ? "shunt" : "series") + " first, n=" + std::to_string(n));
+            synthesis::Requirements q;
+            q.response = response(GetParam(), n);
+            q.order = n;
+            q.cutoff_hz = 1;
+            q.source_ohms = 0;
+            q.load_ohms = 1;
+            q.first = form;
+            synthesis::Designed d;
+            try {
+                d = synthesis::design(q);
+            } catch (const synthesis::RequirementError& e) {
+                EXPECT_EQ(form, Form::shunt_first) << e.what();
+                EXPECT_EQ(e.which, synthesis::RequirementError::Which::form) << e.what();
+                continue;
+            }
+            ASSERT_EQ(form, Form::series_first);
+            EXPECT_EQ(d.lowpass.source_r.v, 0);
+            ASSERT_TRUE(d.lowpass.load_r);
+            EXPECT_EQ(d.lowpass.load_r->v, 1);
+            ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(d.lowpass.branches.front().placement, Placement::series);
+            const synthesis::Approximation a = synthesis::approximate(d.response);
+            const Response ladder(d.lowpass);
+            for (int i = 0; i <= 80; ++i) {
+                const long double w = std::pow(10.0L, -2 + i / 20.0L);
+                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles(a, w)), 1e-6L) << "at " << w;
+            }
+            // The same loss as the voltage across the load for 1 V of source.
+            EXPECT_CLOSE(ladder.loss_db(0.7L), -20 * std::log10(std::abs(ladder.voltage_ratio(0.7L))), 1e-12L);
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryResponse, LadderLoss, testing::ValuesIn(all_kinds),
                          [](const testing::TestParamInfo<Kind>& i) { return std::string(synthesis::response_name(i.param)); });
 
@@ -265,6 +303,20 @@ TEST(PublishedTables, ButterworthAndChebyshev) {
     expect_printed(winder_single(1, 3), {"1.65199", "1.45972", "1.10778"});
     // Its 0.5 dB n = 8 last entry is misprinted as 0.89433.
     EXPECT_CLOSE(winder_single(0.5L, 8).back(), 0.89543L, 0.000005L);
+    // The same tables designed from the ideal source itself, in the order they print: from the
+    // source, a series inductor first.
+    auto winder_ideal = [](long double rip, int n) {
+        const long double e2 = std::pow(10.0L, rip / 10) - 1;
+        const long double h0 = n % 2 ? 1 : 1 / (1 + e2);
+        const long double w3 = std::cosh(std::acosh(std::sqrt((2 / h0 - 1) / e2)) / n);
+        const synthesis::Prototype p = synthesis::synthesize_from_ideal_source(
+            synthesis::approximate(response(Kind::chebyshev, n, rip)), std::nullopt);
+        EXPECT_EQ(p.form, Form::series_first);
+        EXPECT_TRUE(p.ideal_source);
+        return times(p.g, w3);
+    };
+    expect_printed(winder_ideal(1, 3), {"1.65199", "1.45972", "1.10778"});
+    EXPECT_CLOSE(winder_ideal(0.5L, 8).back(), 0.89543L, 0.000005L);
 }
 
 TEST(PublishedTables, ChebyshevBetweenUnequalEndsByTheClosedForm) {
@@ -851,6 +903,14 @@ TEST(Requirements, RefusalsNameTheRequirementAndWhatCanBeHad) {
     EXPECT_EQ(which(even).first, W::form);
     even.load_ohms.reset();
     EXPECT_EQ(which(even).first, W::form);
+    // An ideal source needs a load resistor, and takes no shunt capacitor next to it.
+    synthesis::Requirements ideal = found(Kind::butterworth, 2, 40);
+    ideal.source_ohms = 0;
+    ideal.load_ohms.reset();
+    EXPECT_EQ(which(ideal).first, W::load);
+    ideal.load_ohms = 50;
+    ideal.first = Form::shunt_first;
+    EXPECT_EQ(which(ideal).first, W::form);
     // Found with no stop edge to find it by.
     synthesis::Requirements none = found(Kind::butterworth, 2, 40);
     none.stop_edges_hz.clear();
@@ -1064,6 +1124,22 @@ TEST(DesignCommandLine, AnOpenLoadSaysItHasNoReturnLossToDraw) {
     EXPECT_EQ(ended.out.find("no return loss to draw"), std::string::npos) << ended.out;
 }
 
+// An ideal source: the ladder, its parts, and the figures it has not (return loss, matched
+// load), each said.
+TEST(DesignCommandLine, AnIdealSourceDrivesTheLadderWithoutResistance) {
+    const auto ideal = laddersim("--response chebyshev --ripple 1 --order 4 --cutoff 1k --source-ohms 0 --load-ohms 50 "
+                                 "--return-loss --step");
+    EXPECT_EQ(ideal.status, 0) << ideal.out;
+    for (const char* line : {"order 4 low-pass, 4 parts, driven from an ideal source",
+                             "The loss is the source's voltage over the load's; the pass-band peak lies\n  1 dB above",
+                             "a series inductor next to the source; driven from an ideal voltage source",
+                             "source  ideal, no resistance", "the printed ladder meets the requirement",
+                             "--return-loss: the source is ideal", "final value 1 V"})
+        EXPECT_NE(ideal.out.find(line), std::string::npos) << line << "\n" << ideal.out;
+    EXPECT_EQ(ideal.out.find("load, ohm"), std::string::npos) << ideal.out;
+    EXPECT_EQ(ideal.out.find("DIFFERS"), std::string::npos) << ideal.out;
+}
+
 TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
     struct Row {
         const char* args;
@@ -1083,6 +1159,14 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
              Row{"--response bessel --order 3 --cutoff 1M --source-ohms 50", "--source-ohms needs --load-ohms"},
              Row{"--response bessel --order 3 --cutoff 1M --source-ohms 50 --load-ohms shorted",
                  "--load-ohms takes a resistance above 0, up to 1 Tohm, or open, not 'shorted'"},
+             Row{"--response bessel --order 3 --cutoff 1M --source-ohms -1 --load-ohms 50",
+                 "--source-ohms takes a resistance from 0 ohm to 1 Tohm"},
+             Row{"--response bessel --order 3 --cutoff 1M --source-ohms 0 --load-ohms open",
+                 "--load-ohms: open, with a zero-ohm source"},
+             Row{"--response bessel --order 3 --cutoff 1M --source-ohms 0 --load-ohms 50 --first shunt",
+                 "--first: from a zero-ohm source the branch next to it is a series inductor"},
+             Row{"--response elliptic --order 5 --ripple 0.1 --stop-edge 1.5M --cutoff 1M --source-ohms 0 --load-ohms 50",
+                 "--load-ohms: this response is built between two resistors, not from a zero-ohm source"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 5M,4M", "--stop-edge takes F1 below F2"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 4M,5M", "only for a band-pass or band-stop"},
              Row{"--response bessel --cutoff 1M --stop-edge 5M --stop-min 2 --ohms 50", "--stop-min 2 dB is no more"},
