@@ -392,23 +392,17 @@ std::string even_type_name(const AllPole& a) {
 Approximation approximate(const AllPole& a) {
     const int n = a.order;
     if (n < 1 || n > max_order) throw std::invalid_argument("order out of range");
-    const Real pi = pi_real();
     Approximation out;
     out.of = a;
     switch (a.response) {
     case Response::butterworth:
-        for (int k = 1; k <= n; ++k) {
-            const Real theta = pi * (2 * k + n - 1) / (2 * n);
-            out.poles.emplace_back(cos(theta), sin(theta));
-        }
+        // e^(j pi (2k + n - 1) / 2n): the odd half angles turned a quarter.
+        for (const Complex& e : odd_half_angles(n)) out.poles.emplace_back(-e.imag(), e.real());
         break;
     case Response::chebyshev: {
         const Real eps2 = epsilon_squared(a.ripple_db);
-        const Real v = asinh(1 / sqrt(eps2)) / n;
-        for (int k = 1; k <= n; ++k) {
-            const Real theta = pi * (2 * k - 1) / (2 * n);
-            out.poles.emplace_back(-sinh(v) * sin(theta), cosh(v) * cos(theta));
-        }
+        const Real v = asinh(1 / sqrt(eps2)) / n, sh = sinh(v), ch = cosh(v);
+        for (const Complex& e : odd_half_angles(n)) out.poles.emplace_back(-sh * e.imag(), ch * e.real());
         if (n % 2 == 0) out.dc_transmission = 1 / (1 + eps2);
         break;
     }

@@ -100,21 +100,15 @@ std::vector<Complex> reflection_zeros(const Polynomial& d_squared, const Real& t
 // sqrt(1 - G) / eps in place of 1 / eps (the classical closed form between unequal ends).
 std::optional<std::vector<Complex>> closed_form_zeros(const Approximation& a, const Real& peak_transfer) {
     const int n = a.of.order;
-    const Real pi = pi_real(), rest = 1 - peak_transfer > 0 ? 1 - peak_transfer : Real(0);
+    const Real rest = 1 - peak_transfer > 0 ? 1 - peak_transfer : Real(0);
     std::vector<Complex> zeros;
     if (a.of.response == Response::butterworth) {
         const Real radius = rest == 0 ? Real(0) : pow(rest, Real(1) / (2 * n));
-        for (int k = 1; k <= n; ++k) {
-            const Real theta = pi * (2 * k + n - 1) / (2 * n);
-            zeros.emplace_back(radius * cos(theta), radius * sin(theta));
-        }
+        for (const Complex& e : odd_half_angles(n)) zeros.emplace_back(-radius * e.imag(), radius * e.real());
     } else if (a.of.response == Response::chebyshev) {
         const Real eps = sqrt(pow(Real(10), Real(a.of.ripple_db) / 10) - 1);
-        const Real v = asinh(sqrt(rest) / eps) / n;
-        for (int k = 1; k <= n; ++k) {
-            const Real theta = pi * (2 * k - 1) / (2 * n);
-            zeros.emplace_back(-sinh(v) * sin(theta), cosh(v) * cos(theta));
-        }
+        const Real v = asinh(sqrt(rest) / eps) / n, sh = sinh(v), ch = cosh(v);
+        for (const Complex& e : odd_half_angles(n)) zeros.emplace_back(-sh * e.imag(), ch * e.real());
     } else {
         return std::nullopt;
     }

@@ -79,9 +79,10 @@ std::vector<Complex> roots(const Polynomial& p) {
     // The companion matrix in double, each root then polished by Newton's method: first in long
     // double, which costs next to nothing and takes a simple root to its 19 digits, then in the
     // full precision until a step is so small that the error it leaves (of the order of the
-    // step squared) is within the digits the synthesis needs: 60 up to degree 25, ten more than
-    // order 25 needs, and all hundred above. That is two steps, at most four, where a fixed five
-    // from double's digits cost twice as much; the whole is some twenty times faster than the
+    // step squared) is within the digits the synthesis needs: 60 up to degree 20, and all
+    // hundred above. (Order 25 keeps 1e-6 dB with 60, but a Gaussian of that order then moves
+    // its figures by 1e-12 dB.) That is two steps, at most four, where a fixed five from
+    // double's digits cost twice as much; the whole is some twenty times faster than the
     // companion matrix in the full precision. (Eigen's solver takes twenty times as long in long
     // double as in double.) The steps are taken here rather than by Boost.Math's complex Newton,
     // which takes a fixed count and then refuses a root whose residue is not small in absolute
@@ -91,7 +92,7 @@ std::vector<Complex> roots(const Polynomial& p) {
     std::vector<std::complex<long double>> coarse;
     for (const Real& c : p) coarse.push_back(static_cast<long double>(c));
     const std::size_t degree = p.size() - 1;
-    const Real wanted = degree <= 25 ? Real(1e-60) : Real(1e-95);
+    const Real wanted = degree <= 20 ? Real(1e-60) : Real(1e-95);
     std::vector<Complex> out;
     for (const std::complex<double>& z : companion_roots<double>(p)) {
         std::complex<long double> start(z.real(), z.imag());
@@ -176,5 +177,13 @@ Complex left_root(const Complex& x) {
 }
 
 Real pi_real() { return boost::math::constants::pi<Real>(); }
+
+std::vector<Complex> odd_half_angles(int n) {
+    const Real pi = pi_real();
+    const Complex step(cos(pi / n), sin(pi / n));
+    std::vector<Complex> out{Complex(cos(pi / (2 * n)), sin(pi / (2 * n)))};
+    for (int k = 2; k <= n; ++k) out.push_back(out.back() * step);
+    return out;
+}
 
 }  // namespace laddersim::synthesis

@@ -38,4 +38,10 @@ Complex left_root(const Complex& x);
 
 Real pi_real();
 
+// e^(j pi (2k - 1) / 2n) for k = 1..n: the angles of the Butterworth and Chebyshev poles (the
+// Butterworth's turned a quarter). Made by rotating the first by e^(j pi / n), two sines and
+// cosines in place of 2n, which is most of those designs' time in this arithmetic; the
+// rotations round to some 1e-98.
+std::vector<Complex> odd_half_angles(int n);
+
 }  // namespace laddersim::synthesis
