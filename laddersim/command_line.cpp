@@ -609,6 +609,10 @@ void check_requirements(Options& o) {
     if (!q.ohms && !q.source_ohms) throw UsageError("--response needs --ohms, or --source-ohms and --load-ohms");
     if (!q.ohms && !q.load_ohms) throw UsageError("--source-ohms needs --load-ohms (a resistance, or open)");
     r.source_ohms = q.ohms ? *q.ohms : *q.source_ohms;
+    // A measured filter's S-parameters are renormalised to the design's two terminations.
+    if (r.source_ohms == 0 && o.real.measured)
+        throw UsageError("--measured: a ladder from an ideal source (--source-ohms 0) has no source resistance to "
+                         "refer a measured filter to");
     r.load_ohms = q.ohms ? q.ohms : *q.load_ohms;
     o.load_from_ohms = q.ohms.has_value();
     r.first = q.first;

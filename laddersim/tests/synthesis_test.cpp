@@ -1165,6 +1165,8 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
                  "--load-ohms: open, with a zero-ohm source"},
              Row{"--response bessel --order 3 --cutoff 1M --source-ohms 0 --load-ohms 50 --first shunt",
                  "--first: from a zero-ohm source the branch next to it is a series inductor"},
+             Row{"--response bessel --order 3 --cutoff 1M --source-ohms 0 --load-ohms 50 --measured m.s2p",
+                 "--measured: a ladder from an ideal source"},
              Row{"--response elliptic --order 5 --ripple 0.1 --stop-edge 1.5M --cutoff 1M --source-ohms 0 --load-ohms 50",
                  "--load-ohms: this response is built between two resistors, not from a zero-ohm source"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 5M,4M", "--stop-edge takes F1 below F2"},
