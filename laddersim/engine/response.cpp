@@ -548,7 +548,7 @@ Complex Response::voltage_ratio(long double f) const {
 }
 
 Complex Response::s21(long double f) const {
-    const long double k = has_load_ ? 2.0L * std::sqrt(rs_ / rl_) : 2.0L;
+    const long double k = !has_load_ ? 2.0L : rs_ > 0 ? 2.0L * std::sqrt(rs_ / rl_) : 1.0L;
     return k * voltage_ratio(f);
 }
 

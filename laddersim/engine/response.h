@@ -70,8 +70,9 @@ public:
     long double power_ratio(long double f_hz) const;  // |voltage_ratio|^2, for less
 
     // Referred to the source and load resistors. With an open load, s21 is 2 V_load / V_source,
-    // the voltage ratio against the matched half. A ladder from an ideal source is given its
-    // scattering parameters with port 1 referred to some resistance (see s_parameters).
+    // the voltage ratio against the matched half; from an ideal source V_load / E, the voltage
+    // ratio against the load joined to the source (its files refer port 1 to the load instead:
+    // see s_parameters), so that |s21| is the loss and its angle the phase either way.
     Complex s21(long double f_hz) const;
     Complex s11(long double f_hz) const;
 

@@ -45,7 +45,7 @@ void print_mark_figures(std::ostream& out, const Design& d, const Analysis& a) {
             // To 0.001 as the table gives it; a stop band's thousands to six digits.
             row.push_back(!std::isfinite(vswr) ? "infinite" : vswr < 1000 ? fixed_number(vswr, 3) : format_number(vswr, 6));
         } else {
-            row.push_back("open load");
+            row.push_back(d.ladder.source_r.v == 0 ? "ideal source" : "open load");
             row.push_back("");
         }
         row.push_back(std::isnan(m.phase_deg) ? "undefined" : fixed_number(m.phase_deg, 2) + " deg");

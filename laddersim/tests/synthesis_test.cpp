@@ -1128,13 +1128,14 @@ TEST(DesignCommandLine, AnOpenLoadSaysItHasNoReturnLossToDraw) {
 // load), each said.
 TEST(DesignCommandLine, AnIdealSourceDrivesTheLadderWithoutResistance) {
     const auto ideal = laddersim("--response chebyshev --ripple 1 --order 4 --cutoff 1k --source-ohms 0 --load-ohms 50 "
-                                 "--return-loss --step");
+                                 "--return-loss --show loss,vswr --mark 500 --step");
     EXPECT_EQ(ideal.status, 0) << ideal.out;
     for (const char* line : {"order 4 low-pass, 4 parts, driven from an ideal source",
                              "The loss is the source's voltage over the load's; the pass-band peak lies\n  1 dB above",
                              "a series inductor next to the source; driven from an ideal voltage source",
                              "source  ideal, no resistance", "the printed ladder meets the requirement",
-                             "--return-loss: the source is ideal", "final value 1 V"})
+                             "--return-loss: the source is ideal", "--show vswr: the source is ideal",
+                             "M1 0.5 kHz  -0.7276 dB  ideal source        -95.74 deg", "final value 1 V"})
         EXPECT_NE(ideal.out.find(line), std::string::npos) << line << "\n" << ideal.out;
     EXPECT_EQ(ideal.out.find("load, ohm"), std::string::npos) << ideal.out;
     EXPECT_EQ(ideal.out.find("DIFFERS"), std::string::npos) << ideal.out;
