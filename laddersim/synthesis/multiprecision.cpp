@@ -77,26 +77,27 @@ std::vector<Complex> roots(const Polynomial& p) {
     if (p.size() < 2 || p.back() == 0) throw std::logic_error("roots: no leading coefficient");
     if (p.size() == 2) return {Complex(-p[0] / p[1])};
     // The companion matrix in double, each root then polished by Newton's method: first in long
-    // double, which costs next to nothing and takes a simple root to its 19 digits, then in the
-    // full precision until a step is so small that the error it leaves (of the order of the
-    // step squared) is within the digits the synthesis needs: 60 up to degree 20, and all
-    // hundred above. (Order 25 keeps 1e-6 dB with 60, but a Gaussian of that order then moves
-    // its figures by 1e-12 dB.) That is two steps, at most four, where a fixed five from
-    // double's digits cost twice as much; the whole is some twenty times faster than the
-    // companion matrix in the full precision. (Eigen's solver takes twenty times as long in long
-    // double as in double.) The steps are taken here rather than by Boost.Math's complex Newton,
-    // which takes a fixed count and then refuses a root whose residue is not small in absolute
-    // terms: the Bessel polynomial's constant term is 1e22 at order 20. Polishing can take two
-    // close roots to one, and creeps towards a multiple root: then the monic polynomial of the
-    // roots is not p, and the full-precision companion matrix decides.
+    // double, three steps that cost next to nothing and take a simple root towards its 19
+    // digits, then in the full precision until a step is so small that the error it leaves (of
+    // the order of the step squared) is within the digits the synthesis needs: 50 up to degree
+    // 20, where the figure tables keep every digit they print with 100, and all hundred above.
+    // (Order 25 keeps 1e-6 dB with 60, but a Gaussian of that order then moves its figures by
+    // 1e-12 dB.) That is two steps, at most four, where a fixed five from double's digits cost
+    // twice as much; the whole is some twenty times faster than the companion matrix in the
+    // full precision. (Eigen's solver takes twenty times as long in long double as in double.)
+    // The steps are taken here rather than by Boost.Math's complex Newton, which takes a fixed
+    // count and then refuses a root whose residue is not small in absolute terms: the Bessel
+    // polynomial's constant term is 1e22 at order 20. Polishing can take two close roots to one,
+    // and creeps towards a multiple root: then the monic polynomial of the roots is not p, and
+    // the full-precision companion matrix decides.
     std::vector<std::complex<long double>> coarse;
     for (const Real& c : p) coarse.push_back(static_cast<long double>(c));
     const std::size_t degree = p.size() - 1;
-    const Real wanted = degree <= 20 ? Real(1e-60) : Real(1e-95);
+    const Real wanted = degree <= 20 ? Real(1e-50) : Real(1e-95);
     std::vector<Complex> out;
     for (const std::complex<double>& z : companion_roots<double>(p)) {
         std::complex<long double> start(z.real(), z.imag());
-        for (int step = 0; step < 8; ++step) {
+        for (int step = 0; step < 3; ++step) {
             const std::complex<long double> next = start - newton_step(coarse, start);
             if (!std::isfinite(next.real()) || !std::isfinite(next.imag())) break;
             const bool settled = std::abs(next - start) <= 4 * std::numeric_limits<long double>::epsilon() * std::abs(next);
