@@ -396,15 +396,14 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
 }
 
 Prototype synthesize_from_ideal_source(const Approximation& a, std::optional<Form> asked) {
-    if (!a.zeros.empty())
-        throw SynthesisError(SynthesisError::Cause::ratio, "this response is built between two resistors, not from a zero-ohm source");
     if (asked && *asked != Form::series_first)
         throw SynthesisError(SynthesisError::Cause::form,
                              "from a zero-ohm source the branch next to it is a series inductor: a shunt capacitor "
                              "across an ideal source carries no signal");
     // With RS = 0 and RL = 1, V_load / E = -y21 / (1 + y22), y22 seen from the load with the
     // source shorted: the open load's 1 + z11 with admittance for impedance. So the dual of the
-    // open-load ladder (series for shunt, the same values), turned end for end.
+    // open-load ladder (series for shunt, the same values: a shunt arm's capacitor and inductor
+    // become a series tank's inductor and capacitor), turned end for end.
     Prototype p = synthesize(a, std::nullopt, std::nullopt);
     std::reverse(p.g.begin(), p.g.end());
     std::reverse(p.resonating.begin(), p.resonating.end());

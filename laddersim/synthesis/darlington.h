@@ -62,8 +62,8 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
 
 // The ladder driven from an ideal voltage source (no source resistance) into a load of 1, whose
 // voltage transfer V_load / E is the response: the open-load ladder's dual, read from its open
-// end. The branch next to the source is a series inductor (a shunt part across an ideal source
-// carries no signal), and the load end's branch follows from the order. All-pole responses only.
+// end. The branch next to the source is a series inductor or tank (a shunt part across an ideal
+// source carries no signal), and the load end's branch follows from the order.
 Prototype synthesize_from_ideal_source(const Approximation& a, std::optional<Form> form);
 
 }  // namespace laddersim::synthesis

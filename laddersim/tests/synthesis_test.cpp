@@ -439,7 +439,8 @@ TEST(ProgramsAgree, BwlpEqualAndExtremeTerminations) {
 // An elliptic or inverse Chebyshev ladder from 1 ohm into equal ends (or `load`; empty: open), at
 // 1 Hz: the elliptic's ripple edge, the inverse Chebyshev's stop edge.
 synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double stop_ratio, long double stop_min,
-                               Form form = Form::shunt_first, std::optional<long double> load = 1) {
+                               Form form = Form::shunt_first, std::optional<long double> load = 1,
+                               long double source = 1) {
     synthesis::Requirements q;
     q.first = form;
     q.response.response = k;
@@ -448,7 +449,7 @@ synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double st
     q.cutoff_hz = k == Kind::elliptic ? 1 : 0;
     q.stop_edges_hz = {stop_ratio};
     q.stop_min_db = k == Kind::elliptic ? std::optional<long double>{} : stop_min;
-    q.source_ohms = 1;
+    q.source_ohms = source;
     q.load_ohms = load;
     return synthesis::design(q);
 }
@@ -706,6 +707,33 @@ TEST(FiniteZeros, IntoAnOpenEndTheOrderDecidesTheForm) {
             for (std::size_t i = 0; i < at.size(); ++i) {
                 const long double z = static_cast<long double>(a.zeros[i]);
                 EXPECT_CLOSE(at[i], z, 1e-7L * z);
+            }
+        }
+}
+
+// From an ideal source into 1 ohm: the open-load ladder's dual turned round, so a series branch
+// (an inductor, or a tank) next to the source at every order, and the same transfer.
+TEST(FiniteZeros, FromAnIdealSourceASeriesBranchComesFirst) {
+    for (Kind k : {Kind::elliptic, Kind::inverse_chebyshev})
+        for (int n = 2; n <= 15; ++n) {
+            SCOPED_TRACE(std::string(synthesis::response_name(k)) + " n=" + std::to_string(n));
+            const long double stop_ratio = k == Kind::elliptic ? 1.2L : 1;
+            synthesis::Designed d;
+            try {
+                d = with_zeros(k, n, 0.1L, stop_ratio, 60, Form::series_first, 1, 0);
+            } catch (const synthesis::RequirementError& e) {
+                // Where the open-load ladder has a negative part, so has its dual.
+                EXPECT_TRUE(k == Kind::elliptic ? n == 3 : n >= (n % 2 ? 9 : 14)) << e.what();
+                continue;
+            }
+            EXPECT_EQ(d.lowpass.source_r.v, 0);
+            ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(d.lowpass.branches[0].placement, Placement::series);
+            const synthesis::Approximation a = synthesis::approximate(d.response);
+            const Response ladder(d.lowpass);
+            for (int i = 0; i <= 80; ++i) {
+                const long double w = std::pow(10.0L, -2 + i / 20.0L);
+                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles_and_zeros(a, w)), 1e-6L) << "at " << w;
             }
         }
 }
@@ -1168,8 +1196,6 @@ TEST(DesignCommandLine, ImpossibleRequirementsNameTheOption) {
                  "--first: from a zero-ohm source the branch next to it is a series inductor"},
              Row{"--response bessel --order 3 --cutoff 1M --source-ohms 0 --load-ohms 50 --measured m.s2p",
                  "--measured: a ladder from an ideal source"},
-             Row{"--response elliptic --order 5 --ripple 0.1 --stop-edge 1.5M --cutoff 1M --source-ohms 0 --load-ohms 50",
-                 "--load-ohms: this response is built between two resistors, not from a zero-ohm source"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 5M,4M", "--stop-edge takes F1 below F2"},
              Row{"--response bessel --order 3 --cutoff 1M --ohms 50 --stop-edge 4M,5M", "only for a band-pass or band-stop"},
              Row{"--response bessel --cutoff 1M --stop-edge 5M --stop-min 2 --ohms 50", "--stop-min 2 dB is no more"},
