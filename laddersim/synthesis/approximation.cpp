@@ -389,7 +389,7 @@ std::string even_type_name(const AllPole& a) {
     return a.even_type == EvenType::c ? "type c" : "type b";
 }
 
-Approximation approximate(const AllPole& a) {
+Approximation approximate(const AllPole& a, Poles poles) {
     const int n = a.order;
     if (n < 1 || n > max_order) throw std::invalid_argument("order out of range");
     Approximation out;
@@ -409,7 +409,11 @@ Approximation approximate(const AllPole& a) {
     case Response::bessel: {
         const Polynomial b = bessel_polynomial(n);
         const Real w3 = a.delay_normalised ? Real(1) : bessel_half_power(b, n);
-        for (const Complex& p : roots(b)) out.poles.push_back(p / w3);
+        // prod (s - p / w3) = B(w3 s) / w3^n, B monic.
+        out.denominator = b;
+        for (int k = 0; k <= n; ++k) out.denominator[static_cast<std::size_t>(k)] *= pow(w3, k - n);
+        if (poles == Poles::found)
+            for (const Complex& p : roots(b)) out.poles.push_back(p / w3);
         break;
     }
     case Response::gaussian:
@@ -443,6 +447,7 @@ Approximation approximate(const AllPole& a) {
     // A real pole from the formulas may carry a rounding residue as its imaginary part.
     for (Complex& p : out.poles)
         if (abs(p.imag()) < abs(p) * Real(1e-40)) p = Complex(p.real(), 0);
+    if (!has_finite_zeros(a.response) && out.denominator.empty()) out.denominator = from_roots(out.poles);
     return out;
 }
 

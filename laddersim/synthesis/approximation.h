@@ -82,7 +82,15 @@ struct Approximation {
     // the transfer function's denominator E: E E* = F F* + P P*, P monic.
     std::vector<Real> zeros;
     Polynomial reflection;
+    // An all-pole response's transfer function denominator E(s), monic: its poles' product or,
+    // for the Bessel response, its scaled polynomial itself. Empty with finite zeros.
+    Polynomial denominator;
 };
+
+// Whether approximate() finds the poles where the denominator needs none: the Bessel response,
+// whose polynomial is its denominator, can leave them out for a synthesis, which takes the
+// denominator (a root set of the order's degree, a third of an order-20 design's time).
+enum class Poles { found, left_out };
 
 // The degree equation: the (fractional) order a type-a elliptic response needs for the ripple
 // and the least stop-band loss with this selectivity.
@@ -101,8 +109,9 @@ long double elliptic_ripple_db(const AllPole& a, long double stop_min_db);
 // this least stop-band loss.
 long double elliptic_selectivity(const AllPole& a, long double stop_min_db);
 
-// The poles of the response. The order must lie in 1..max_order.
-Approximation approximate(const AllPole& a);
+// The poles of the response (but where left out) and its denominator. The order must lie in
+// 1..max_order.
+Approximation approximate(const AllPole& a, Poles poles = Poles::found);
 
 // 1/|H(jw)|^2 against the pass band's peak, from the response's defining function (not from
 // its poles), at w rad/s normalised.

@@ -333,8 +333,8 @@ long double largest_ratio_below_one(const Approximation& a) {
 
 Prototype synthesize(const Approximation& a, std::optional<long double> load_ratio, std::optional<Form> asked) {
     if (has_finite_zeros(a.of.response)) return zero_shifting(a, load_ratio, asked);
-    const int n = static_cast<int>(a.poles.size());
-    const Polynomial d = from_roots(a.poles);
+    const int n = a.of.order;
+    const Polynomial& d = a.denominator;
     Prototype p;
     Polynomial num, den;
     if (!load_ratio) {
@@ -358,7 +358,7 @@ Prototype synthesize(const Approximation& a, std::optional<long double> load_rat
         p.form = form;
         std::vector<Complex> zeros;
         if (auto closed = closed_form_zeros(a, t / h0)) zeros = std::move(*closed);
-        else zeros = reflection_zeros(squared_magnitude(a.poles), t);
+        else zeros = reflection_zeros(a.poles.empty() ? on_the_axis(d) : squared_magnitude(a.poles), t);
         // N(0) / D(0) is the reflection at DC, (r - 1) / (r + 1) seen into a series inductor and
         // the opposite seen into a shunt capacitor. Zeros all on the left give it the sign of a
         // load above the source with a series inductor first; the other side takes one real zero

@@ -192,9 +192,11 @@ Designed design(const Requirements& r) {
     else if (d.lowpass_stop_edge_hz) d.stop_loss_db = loss_db(d.response, *d.lowpass_stop_edge_hz / fc);
     d.half_power_hz = fc * half_power_w(d.response);
 
-    const Approximation a = approximate(d.response);
+    const Approximation a = approximate(d.response, Poles::left_out);
+    // The delay at DC, sum -Re(1/p) over the poles: E'(0) / E(0) where they are left out.
     Real tau = 0;
     for (const Complex& p : a.poles) tau += -p.real() / norm(p);
+    if (a.poles.empty()) tau = a.denominator[1] / a.denominator[0];
     d.dc_delay_s = static_cast<long double>(tau) / (2 * pi * fc);
 
     const bool ideal_source = r.source_ohms == 0;
