@@ -44,15 +44,30 @@ std::vector<std::complex<T>> companion_roots(const Polynomial& p) {
     return r;
 }
 
-// p(z) / p'(z), by Horner's scheme for both; coefficients from the constant term up.
-template <class C, class P>
-C newton_step(const P& p, const C& z) {
-    C v(0), d(0);
-    for (auto c = p.rbegin(); c != p.rend(); ++c) {
-        d = d * z + v;
-        v = v * z + C(*c);
+// p(z) / p'(z) for real coefficients p (from the constant term up), by dividing p by the real
+// quadratic x^2 - t x + u whose root z is (t = 2 Re z, u = |z|^2) and the quotient q once more:
+// p(z) = b1 (z - t) + b0 and p'(z) = (2z - t) q(z) + b1 from the remainders. Real products only,
+// four a coefficient where complex Horner takes eight.
+template <class R>
+std::complex<R> newton_step(const std::vector<R>& p, const std::complex<R>& z) {
+    const R t = 2 * z.real(), u = z.real() * z.real() + z.imag() * z.imag();
+    // b_k = a_k + t b_(k+1) - u b_(k+2), from the top; then the same over b_2.. for q.
+    R b1 = 0, b0 = 0, c1 = 0, c0 = 0;
+    for (std::size_t k = p.size(); k-- > 0;) {
+        const R b = p[k] + t * b0 - u * b1;
+        b1 = b0;
+        b0 = b;
+        if (k >= 2) {
+            const R c = b + t * c0 - u * c1;
+            c1 = c0;
+            c0 = c;
+        }
     }
-    return v / d;
+    // b0, b1 now hold b_0, b_1; c0, c1 the quotient's own b_0, b_1 (over q = sum b_(k+2) x^k).
+    const std::complex<R> value = b1 * (z - t) + b0;
+    const std::complex<R> q = c1 * (z - t) + c0;
+    const std::complex<R> slope = (R(2) * z - t) * q + b1;
+    return value / slope;
 }
 
 // How far the monic polynomial of these roots lies from p, against p's largest coefficient.
@@ -90,7 +105,7 @@ std::vector<Complex> roots(const Polynomial& p) {
     // polynomial's constant term is 1e22 at order 20. Polishing can take two close roots to one,
     // and creeps towards a multiple root: then the monic polynomial of the roots is not p, and
     // the full-precision companion matrix decides.
-    std::vector<std::complex<long double>> coarse;
+    std::vector<long double> coarse;
     for (const Real& c : p) coarse.push_back(static_cast<long double>(c));
     const std::size_t degree = p.size() - 1;
     const Real wanted = degree <= 20 ? Real(1e-50) : Real(1e-95);
