@@ -288,12 +288,13 @@ Response::Chain Response::chain(long double w) const {
     return Chain{{vr, vi}, {dvr, dvi}, {ir, ii}, {dir, dii}, false};
 }
 
-long double Response::loss_scale() const {
-    // P_max / P_load = (Vs^2 / 4Rs) / (1 / RL) with 1 V across the load.
-    if (has_load_ && rs_ > 0) return rl_ / (4.0L * rs_);
+long double Response::loss_ratio(long double vs2) const {
+    // P_max / P_load = (Vs^2 / 4Rs) / (1 / RL) with 1 V across the load; in this order of
+    // operations, which the printed figures were measured with.
+    if (has_load_ && rs_ > 0) return vs2 * rl_ / (4.0L * rs_);
     // From an ideal source |E / V_load|^2 is Vs^2 itself.
-    if (has_load_) return 1;
-    return 1.0L / (dc_reference_ * dc_reference_);
+    if (has_load_) return vs2;
+    return vs2 / (dc_reference_ * dc_reference_);
 }
 
 long double Response::loss_db(long double f) const {
@@ -304,7 +305,7 @@ long double Response::loss_db(long double f) const {
                                       : vs.real() * vs.real() + vs.imag() * vs.imag();
     // At a transmission zero the chain overflows; the loss there is infinite.
     if (!std::isfinite(vs2)) return std::numeric_limits<long double>::infinity();
-    return 10.0L * std::log10(vs2 * loss_scale());
+    return 10.0L * std::log10(loss_ratio(vs2));
 }
 
 namespace {
@@ -495,7 +496,7 @@ void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Res
 void Response::loss_db(std::span<const double> f_hz, std::span<double> out) const {
     const double rs = static_cast<double>(rs_);
     // The loss from |Vs|^2, as loss_db(f) has it.
-    const double scale = static_cast<double>(loss_scale());
+    const double scale = static_cast<double>(loss_ratio(1.0L));
     const double load_current = has_load_ ? static_cast<double>(1.0L / rl_) : 0.0;
     Block b;
     std::vector<Ratios> stack(closed_only_ ? 0 : depth_);

@@ -127,8 +127,8 @@ private:
     template <bool with_derivative>
     Chain chain(long double omega) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
-    // |source voltage|^2 with 1 V across the load, times this, is the loss as a power ratio.
-    long double loss_scale() const;
+    // The loss as a power ratio from |source voltage|^2 with 1 V across the load.
+    long double loss_ratio(long double vs2) const;
 
 
     std::vector<Step> steps_;
