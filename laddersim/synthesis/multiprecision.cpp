@@ -100,9 +100,10 @@ std::vector<Complex> roots(const Polynomial& p) {
     // 1e-12 dB.) That is two steps, at most four, where a fixed five from double's digits cost
     // twice as much; the whole is some twenty times faster than the companion matrix in the
     // full precision. (Eigen's solver takes twenty times as long in long double as in double.)
-    // The steps are taken here rather than by Boost.Math's complex Newton, which takes a fixed
-    // count and then refuses a root whose residue is not small in absolute terms: the Bessel
-    // polynomial's constant term is 1e22 at order 20. Polishing can take two close roots to one,
+    // The steps are taken here rather than by Boost.Math's complex Newton, which stops only when
+    // three iterates agree to the type's last digit (two more full-precision steps a root than
+    // the digits wanted need), and after its count refuses a root whose residue is not small in
+    // absolute terms: the Bessel polynomial's constant term is 1e22 at order 20. Polishing can take two close roots to one,
     // and creeps towards a multiple root: then the monic polynomial of the roots is not p, and
     // the full-precision companion matrix decides.
     std::vector<long double> coarse;
