@@ -16,6 +16,10 @@ namespace laddersim {
 // transform made has no number in the report: it gets one past them all (1001, 1002, ...).
 std::vector<std::string> part_names(const Ladder& ladder);
 
+// The line of the report a part was printed on, or "-" for a part no report printed (a
+// ladder designed from requirements, a transform's new branch).
+inline std::string line_text(int line) { return line > 0 ? std::to_string(line) : "-"; }
+
 // The number a branch goes by in the names, in the order of the ladder's branches.
 std::vector<std::string> branch_numbers(const Ladder& ladder);
 

@@ -34,11 +34,11 @@ void print_rounded_parts(std::ostream& out, const Design& d, const Analysis& a, 
         const char* unit = part_kind(p.exact.kind).unit;
         // A negative value has no standard value to buy: it stays as printed, and says so.
         if (!(p.exact.value.v > 0)) {
-            rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
+            rows.push_back({names[p.index], line_text(p.exact.line), engineering(p.exact.value.v, unit, 5),
                             "-", "cannot be built"});
             continue;
         }
-        rows.push_back({names[p.index], std::to_string(p.exact.line), engineering(p.exact.value.v, unit, 5),
+        rows.push_back({names[p.index], line_text(p.exact.line), engineering(p.exact.value.v, unit, 5),
                         engineering(p.rounded.value.v, unit, 3),
                         change(p.exact.value.v, p.rounded.value.v)});
     }

@@ -26,7 +26,7 @@ void print_sensitivity(std::ostream& out, const Design& d,
         std::string drift = "-";
         if (s.drift_percent) drift = *s.drift_percent >= 100 ? ">100%" : format_number(*s.drift_percent, 2) + "%";
         rows.push_back({s.index < names.size() ? names[s.index] : "?",
-                        s.index < lines.size() && lines[s.index] ? std::to_string(lines[s.index]) : "-",
+                        s.index < lines.size() ? line_text(lines[s.index]) : "-",
                         engineering(s.part.value.v, unit, 5), signed_number(s.ripple_db, 2),
                         signed_number(s.stop_min_db, 3), drift});
     }

@@ -959,6 +959,9 @@ TEST(DesignCommandLine, TheIssuesLinesDesignVerifiedLadders) {
         << cheb.out;
     // A designed low-pass has no printed report to build from: its parts are listed.
     EXPECT_NE(cheb.out.find("parts from source to load"), std::string::npos) << cheb.out;
+    // Rounded, its parts come from no report line: the column says so rather than "line 0".
+    const auto rounded = laddersim("--response chebyshev --ripple 0.1 --order 7 --cutoff 30M --ohms 50 --series E24");
+    EXPECT_NE(rounded.out.find("\n  C1    -     125.33 pF  130 pF  +3.7%\n"), std::string::npos) << rounded.out;
     const auto bessel = laddersim("--response bessel --cutoff 1M --stop-edge 5M --stop-min 40 --ohms 50");
     EXPECT_EQ(bessel.status, 0) << bessel.out;
     EXPECT_NE(bessel.out.find("order 4, the least that gives 40 dB"), std::string::npos) << bessel.out;
