@@ -1098,6 +1098,8 @@ TEST(DesignCommandLine, AnEvenOrderEllipticBandPassBetween50And75OhmIsBuildable)
         << r.out;
     EXPECT_NE(r.out.find("the printed ladder meets the requirement"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("parts from source to load"), std::string::npos) << r.out;
+    // Matched at no frequency (its ends cost a flat loss), it has no load figure to read.
+    EXPECT_EQ(r.out.find("  load, ohm"), std::string::npos) << r.out;
     EXPECT_NE(test::read_file(dir.path / "bp.svg").find("<svg"), std::string::npos);
     const long double ripple = measured_figure(r.out, "ripple, dB"), lower = measured_figure(r.out, "FS loss lower, dB"),
                       upper = measured_figure(r.out, "FS loss upper, dB");
