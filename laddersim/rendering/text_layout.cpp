@@ -98,11 +98,14 @@ std::vector<PlacedLabel> place_in_rows(const std::vector<RowLabel>& labels, doub
             if (t.x0 < lo_x || t.x1 > hi_x || !clear(t, texts, gap)) return false;
             return !mind_stems || (clear(t, stems, 1) && clear(stem_of(row), texts, 1));
         };
-        // The row after the last one used is empty: there the centred choice stands even when
-        // the label is wider than the span, so the search always ends.
+        // Two rows above the highest one used nothing is within `gap` (a row is barely taller
+        // than its text): there the centred choice stands even when the label is wider than
+        // the span, so the search always ends.
+        int highest = -1;
+        for (const PlacedLabel& p : placed) highest = std::max(highest, p.row);
         std::optional<PlacedLabel> chosen;
         for (bool mind_stems : {true, false}) {
-            const int rows = static_cast<int>(placed.size()) + 1;
+            const int rows = highest + 3;
             for (int row = 0; !chosen && row < rows; ++row)
                 for (const PlacedLabel& c : choices)
                     if (fits(c, row, mind_stems)) {
@@ -114,7 +117,7 @@ std::vector<PlacedLabel> place_in_rows(const std::vector<RowLabel>& labels, doub
         }
         if (!chosen) {
             chosen = centred;
-            chosen->row = static_cast<int>(placed.size());
+            chosen->row = highest + 2;
         }
         texts.push_back(text_of(*chosen, chosen->row));
         stems.push_back(stem_of(chosen->row));
