@@ -60,12 +60,12 @@ struct TransformRequest {
     std::optional<long double> coupled_l_h;
 };
 
-// The schematic, the bill of materials and the subcircuit; the step response's figures and
-// data; the Smith chart.
+// The schematic, the bill of materials and the subcircuit; the step response's figures,
+// data and plot; the Smith chart.
 struct ViewOptions {
     std::optional<std::string> schematic, bom, subckt;
     bool step = false;
-    std::optional<std::string> step_csv, smith;
+    std::optional<std::string> step_csv, step_svg, smith;
 };
 
 // The options of design from requirements as given, checked against each other once all are

@@ -126,6 +126,8 @@ laddersim::Asked asked_of(const laddersim::Options& o, const laddersim::Design& 
     }
     if (real.touchstone)
         asked.s_parameters = SParameterRequest{view_sweep(d, o.view), port2_to_load(touchstone_version(real))};
+    asked.step = o.views.step || o.views.step_csv || o.views.step_svg;
+    if (o.views.smith) asked.reflection_hz = view_sweep(d, o.view);
     return asked;
 }
 
@@ -178,7 +180,7 @@ void render(const laddersim::Options& o, const laddersim::Design& d, int n,
     if (real.touchstone)
         files.add(*real.touchstone, n,
                   touchstone_file(d, n, built, real.losses, built_series, *a.s_parameters, touchstone_version(real)));
-    add_views(o, {d, n, a.rounding ? &*a.rounding : nullptr, built, a.requirement}, out, files);
+    add_views(o, d, n, a, out, files);
 }
 
 // One design of the session, numbered n from 1: its table and text to `out`, its files staged
@@ -218,7 +220,14 @@ int check_design(const laddersim::Options& o, laddersim::Design& d, int n, const
         return bad_input;
     }
     const Asked asked = asked_of(o, d, n, measured);
-    const Analysis a = analyse(d, asked);
+    std::optional<Analysis> analysed;
+    try {
+        analysed = analyse(d, asked);
+    } catch (const StepRefused& e) {
+        std::cerr << "laddersim: design " << n << " (" << origin_text(d) << "): " << e.what() << "\n";
+        throw RunStops{};
+    }
+    const Analysis& a = *analysed;
     render(o, d, n, designed, asked, a, files, out);
     return a.passes() ? passes : does_not_pass;
 }

@@ -135,6 +135,8 @@ Analysis analyse(const Design& d, const Asked& asked) {
     if (asked.measured)
         a.fit = fit_measurement(built, *asked.measured, fit_request(req, asked.fit_q, asked.losses));
     if (asked.s_parameters) a.s_parameters = s_parameters(built, asked.losses, *asked.s_parameters);
+    if (asked.step) a.step = step_response(built, asked.losses);
+    if (asked.reflection_hz) a.reflection = reflection_trace(built, asked.losses, *asked.reflection_hz, req.pass);
 
     // A part no shop can make stays in the rounded, lossy and trial ladders too: none of them
     // can be built, and a ladder that cannot be built meets no requirement, whatever its

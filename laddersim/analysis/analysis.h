@@ -16,6 +16,7 @@
 #include "laddersim/analysis/requirement.h"
 #include "laddersim/analysis/s_parameters.h"
 #include "laddersim/analysis/sensitivity.h"
+#include "laddersim/analysis/step_figures.h"
 #include "laddersim/analysis/trace.h"
 #include "laddersim/analysis/yield.h"
 #include "laddersim/design/rounding.h"
@@ -46,6 +47,8 @@ struct Asked {
     // curves do).
     std::vector<long double> marks_hz;
     long double phase_from_hz = 0;
+    bool step = false;                              // the step and impulse response
+    std::optional<std::vector<long double>> reflection_hz;  // S11 over these, for a chart
 };
 
 // The figures at one marked frequency of one ladder shown (the printed one, the rounded one,
@@ -94,6 +97,10 @@ struct Analysis {
     std::optional<SParameters> s_parameters;
     // With Asked::marks_hz: each mark's figures, ladder by ladder.
     std::vector<MarkFigures> marks;
+    // With Asked::step and Asked::reflection_hz: of the ladder one builds with, with the
+    // losses (of those the time response can hold; it says which it leaves out).
+    std::optional<StepResponse> step;
+    std::optional<ReflectionTrace> reflection;
 
     bool passes() const { return all_agree(figures) && negative.empty(); }
 };
@@ -108,7 +115,8 @@ inline const Ladder& built_ladder(const Design& design, const Analysis& a) {
 // starts) to its highest (twice the edge of a pass band without end).
 FitRequest fit_request(const Requirement& requirement, bool fit_q, const Losses& losses);
 
-// Everything a run shows of a design the engine can take (simulation_faults empty).
+// Everything a run shows of a design the engine can take (simulation_faults empty). Throws
+// StepRefused when the step is asked for and the ladder's time response cannot be had.
 Analysis analyse(const Design& design, const Asked& asked);
 
 }  // namespace laddersim

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "laddersim/analysis/requirement.h"
 #include "laddersim/engine/response.h"
 
 namespace laddersim {
@@ -29,5 +30,27 @@ struct SParameterRequest {
 };
 
 SParameters s_parameters(const Ladder& ladder, const Losses& losses, const SParameterRequest& request);
+
+}  // namespace laddersim
+
+namespace laddersim {
+
+// S11 referred to the source resistance (to the load's behind an ideal source) over a sweep,
+// as a chart of it draws it: the pass
+// bands' edges within the sweep join its frequencies, so that a band drawn over the trace ends
+// on them, and where S11 moves fast between two frequencies (on a skirt, past a notch) the
+// interval is halved on a log scale until each step moves it by less than 1% of the unit
+// circle (at most 40 halvings).
+struct ReflectionTrace {
+    std::vector<long double> f_hz;  // ascending
+    std::vector<Complex> s11;       // at f_hz
+    std::vector<long double> edges_hz;  // the band edges among f_hz
+    // An ideal source has no resistance to refer S11 to: the load's is taken, as the
+    // Touchstone file takes it.
+    bool to_load = false;
+};
+
+ReflectionTrace reflection_trace(const Ladder& ladder, const Losses& losses, std::vector<long double> f_hz,
+                                 const std::vector<Band>& pass);
 
 }  // namespace laddersim

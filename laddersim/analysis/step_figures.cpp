@@ -80,10 +80,24 @@ StepFigures step_figures(const TimeResponse& r) {
         return t.back();
     };
     const long double t10 = first(0.1L), t50 = first(0.5L), t90 = first(0.9L);
+    s.t10_s = t10;
+    s.t90_s = t90;
     s.rise_s = t90 - t10;
     s.delay_s = t50;
     s.overshoot_percent = std::max(0.0L, 100 * (s.peak_v / s.final_v - 1));
     return s;
+}
+
+StepResponse step_response(const Ladder& ladder, const Losses& losses) {
+    try {
+        TimeResponse modes(ladder, losses);
+        const StepFigures figures = step_figures(modes);
+        std::vector<long double> t = time_sweep(modes);
+        TimeResponse::Samples samples = modes.samples(t.size() > 1 ? t[1] : 0, t.size());
+        return {std::move(modes), figures, std::move(t), std::move(samples)};
+    } catch (const std::domain_error& e) {
+        throw StepRefused(e.what());
+    }
 }
 
 }  // namespace laddersim

@@ -32,20 +32,16 @@ std::string tick_text(double v) {
 
 }  // namespace
 
-std::string smith_svg(const std::string& title, const Response& response, std::vector<long double> f_hz,
-                      const std::vector<Band>& pass, const std::string& reference) {
-    // The band edges within the sweep join its samples, so that the bold part ends on them.
-    std::vector<long double> edges;
-    if (!f_hz.empty())
-        for (const Band& b : pass)
-            for (long double e : {b.lo_hz, b.hi_hz})
-                if (e > f_hz.front() && e < f_hz.back()) edges.push_back(e);
-    f_hz.insert(f_hz.end(), edges.begin(), edges.end());
-    std::sort(f_hz.begin(), f_hz.end());
-    f_hz.erase(std::unique(f_hz.begin(), f_hz.end()), f_hz.end());
+std::string smith_svg(const std::string& title, const ReflectionTrace& trace, const std::vector<Band>& pass) {
+    const std::vector<long double>& f_hz = trace.f_hz;
+    const std::vector<long double>& edges = trace.edges_hz;
+    const std::string reference =
+        trace.to_load ? "the load resistance (the source is ideal)" : "the source resistance";
     auto in_pass = [&](long double f) {
         return std::any_of(pass.begin(), pass.end(), [&](const Band& b) { return f >= b.lo_hz && f <= b.hi_hz; });
     };
+    std::vector<std::complex<double>> s11;
+    for (const Complex& s : trace.s11) s11.emplace_back(static_cast<double>(s.real()), static_cast<double>(s.imag()));
 
     const double outside = 2 * label_size + 6;  // room for the reactance labels
     const Chart c{margin + outside + radius, margin + title_size + 10 + outside + radius};
@@ -88,36 +84,7 @@ std::string smith_svg(const std::string& title, const Response& response, std::v
             svg_text(t, px, baseline, (sign > 0 ? "+j" : "-j") + tick_text(x), label_size, a);
         }
 
-    // The trace, then the pass band bold over it, then its edges marked. Where S11 moves fast
-    // between two of the sweep's frequencies (on a skirt, past a notch) the interval is halved
-    // on a log scale until each step moves it by less than 1% of the chart's radius.
-    auto s11_at = [&](long double f) {
-        const Complex s = response.s11(f);
-        return std::complex<double>(static_cast<double>(s.real()), static_cast<double>(s.imag()));
-    };
-    std::vector<long double> fine;
-    std::vector<std::complex<double>> s11;
-    for (std::size_t k = 0; k < f_hz.size(); ++k) {
-        if (k == 0) {
-            fine.push_back(f_hz[0]);
-            s11.push_back(s11_at(f_hz[0]));
-            continue;
-        }
-        // Depth first, on a stack of intervals still to draw.
-        std::vector<std::pair<long double, std::complex<double>>> ahead{{f_hz[k], s11_at(f_hz[k])}};
-        while (!ahead.empty()) {
-            const auto [f, s] = ahead.back();
-            const long double mid = std::sqrt(fine.back() * f);
-            if (std::abs(s - s11.back()) > 0.01 && f / fine.back() > 1 + 1e-9L && ahead.size() < 40) {
-                ahead.emplace_back(mid, s11_at(mid));
-                continue;
-            }
-            fine.push_back(f);
-            s11.push_back(s);
-            ahead.pop_back();
-        }
-    }
-    f_hz = fine;
+    // The trace, then the pass band bold over it, then its edges marked.
     g << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" points=\"";
     for (std::size_t k = 0; k < s11.size(); ++k) g << (k ? " " : "") << c.point(s11[k]);
     g << "\"/>\n";

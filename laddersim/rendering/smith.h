@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "laddersim/engine/response.h"
 #include "laddersim/analysis/requirement.h"
+#include "laddersim/analysis/s_parameters.h"
 
 namespace laddersim {
 
-// S11 referred to the response's source resistance at each frequency (ascending), with the
-// parts of the trace inside the pass bands, their edges added as samples, drawn bold and their
-// edges marked; the legend below names the sweep, the reference (`reference`, the resistance
-// the response's source stands for) and the bands.
-std::string smith_svg(const std::string& title, const Response& response, std::vector<long double> f_hz,
-                      const std::vector<Band>& pass, const std::string& reference = "the source resistance");
+// The trace with its parts inside the pass bands drawn bold and the band edges among its
+// samples ringed; the legend below names the sweep, the resistance S11 is referred to and the
+// bands.
+std::string smith_svg(const std::string& title, const ReflectionTrace& trace, const std::vector<Band>& pass);
 
 }  // namespace laddersim

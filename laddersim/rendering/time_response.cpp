@@ -12,7 +12,9 @@ std::string seconds(long double t) { return engineering(t, "s", time_digits); }
 
 }  // namespace
 
-void print_step_figures(std::ostream& out, const StepFigures& f, bool losses_left_out) {
+void print_step_figures(std::ostream& out, const StepResponse& r) {
+    const StepFigures& f = r.figures;
+    const bool losses_left_out = r.modes.losses_left_out();
     out << "\n  step response into the load, per volt of the source"
         << (losses_left_out ? ",\n  without the losses of a constant Q (a Q given at a frequency, Q@F, counts):\n" : ":\n");
     if (f.returns_to_zero) {
@@ -25,10 +27,10 @@ void print_step_figures(std::ostream& out, const StepFigures& f, bool losses_lef
         << "    settling time (1%) " << seconds(f.settling_s) << ", delay (50%) " << seconds(f.delay_s) << "\n";
 }
 
-std::string step_csv(const TimeResponse& r) {
+std::string step_csv(const StepResponse& r) {
     std::string out = "time_s,step_V,impulse_V_per_s\n";
-    const std::vector<long double> t = time_sweep(r);
-    const TimeResponse::Samples s = r.samples(t.size() > 1 ? t[1] : 0, t.size());
+    const std::vector<long double>& t = r.t_s;
+    const TimeResponse::Samples& s = r.samples;
     for (std::size_t k = 0; k < t.size(); ++k)
         out += format_number(t[k], 10) + ',' + format_number(s.step[k], 10) + ',' + format_number(s.impulse[k], 10) + "\n";
     return out;

@@ -185,8 +185,8 @@ TEST_F(RenderedSmith, EveryFormReadsWithoutCollisions) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const Requirement r = requirement_of(d);
-        const std::string svg = smith_svg("design 1: " + describe(d) + ", S11", Response(d.ladder),
-                                          view_sweep(d, PlotView{}), r.pass);
+        const std::string svg = smith_svg("design 1: " + describe(d) + ", S11",
+                                          reflection_trace(d.ladder, {}, view_sweep(d, PlotView{}), r.pass), r.pass);
         EXPECT_EQ(svg.find("nan"), std::string::npos);
         EXPECT_EQ(svg.find("inf"), std::string::npos);
         EXPECT_NE(svg.find("stroke=\"#d04000\" stroke-width=\"3\""), std::string::npos) << "no pass band drawn";
@@ -198,7 +198,8 @@ TEST_F(RenderedSmith, EveryFormReadsWithoutCollisions) {
 // it is sent.
 TEST(Smith, TheTraceStaysInsideTheChart) {
     const Design d = design_of(forms[0]);
-    const std::string svg = smith_svg("t", Response(d.ladder), view_sweep(d, PlotView{}), requirement_of(d).pass);
+    const std::vector<Band> pass = requirement_of(d).pass;
+    const std::string svg = smith_svg("t", reflection_trace(d.ladder, {}, view_sweep(d, PlotView{}), pass), pass);
     const std::vector<std::string> cx = test::attributes(svg, "circle", "cx"), cy = test::attributes(svg, "circle", "cy"),
                                    rr = test::attributes(svg, "circle", "r");
     const double x0 = std::stod(cx.at(0)), y0 = std::stod(cy.at(0)), rim = std::stod(rr.at(0));
