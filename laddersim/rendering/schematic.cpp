@@ -1,6 +1,7 @@
 #include "laddersim/rendering/schematic.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -23,6 +24,11 @@ constexpr double member_gap = 10;     // between the members of a parallel join
 constexpr double column_pad = 10;     // either side of a shunt branch
 constexpr double ground_drop = 14;    // from the lowest shunt branch to the ground symbols
 constexpr double source_radius = 10;
+constexpr double ground_depth = 3 * 4;  // the ground symbol below its wire's end
+constexpr double carry = 12;            // the wire from one row to the next, clear of both
+// The page a long ladder is folded to fit, the width of the plots: every picture prints at one
+// scale.
+constexpr double page_width = 800;
 
 std::string value_text(PartKind k, long double v) { return engineering(v, part_kind(k).unit, part_digits); }
 
@@ -235,7 +241,7 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
                         source_radius};
 
     // The room above the signal line for the series branches' labels, and below it for their
-    // further members and for the shunt branches down to the ground symbols.
+    // further members and for the shunt branches down to the ground symbols; every row the same.
     double above = Drawing::part_extent(rs, false).pos, below = source.along;
     for (const Branch& b : l.branches) {
         const bool down = b.placement == Placement::shunt;
@@ -244,71 +250,108 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
         below = std::max(below, down ? e.along : e.neg);
     }
     if (rl) below = std::max(below, Drawing::part_extent(*rl, true).along);
-    const double top = margin + title_size + 8 + above;
-    const double ground_y = top + below + ground_drop;
 
-    double x = margin;
-    double line_from = 0;
+    // The drawing is a run of cells along the signal line, each drawing its own stretch of it
+    // from its left end to its right: the source with RS, every branch, the load or the open end.
+    struct Cell {
+        double width;
+        std::function<void(double x, double top, double ground_y)> draw;
+    };
+    std::vector<Cell> cells;
     // A shunt branch's column: room for what it reaches either side, its wire in the column.
-    auto column = [&](const Extent& e) {
-        const double wire_x = x + column_pad + e.neg;
-        x = wire_x + e.pos + column_pad;
-        return wire_x;
-    };
-    auto join_line = [&](double to_x) {
-        g.line(line_from, top, to_x, top);
-        line_from = to_x;
-    };
-    auto grounded = [&](double wire_x, double length) {
-        g.line(wire_x, top + length, wire_x, ground_y);
+    auto column = [](const Extent& e) { return std::pair{column_pad + e.neg, column_pad + e.neg + e.pos + column_pad}; };
+    auto grounded = [&g](double wire_x, double from_y, double ground_y) {
+        g.line(wire_x, from_y, wire_x, ground_y);
         g.ground(wire_x, ground_y);
     };
-
-    const double source_x = column(source);
-    g.source(source_x, top, ground_y);
-    g.ground(source_x, ground_y);
-    line_from = source_x;
-    // An ideal source has no resistor: its wire runs straight to the first branch.
-    if (l.source_r.v > 0) {
-        const Extent e = Drawing::part_extent(rs, false);
-        join_line(x);
-        g.draw_symbol(PartKind::resistor, rs, Frame{false, x, top}, 0, 0, e.along);
-        x += e.along;
-        line_from = x;
+    {
+        const auto [at, width] = column(source);
+        // An ideal source has no resistor: its wire runs straight to the first branch.
+        const bool resistor = l.source_r.v > 0;
+        const Extent e = resistor ? Drawing::part_extent(rs, false) : Extent{};
+        cells.push_back({width + e.along, [&, at = at, width = width, e, resistor](double x, double top, double ground_y) {
+                             g.source(x + at, top, ground_y);
+                             g.ground(x + at, ground_y);
+                             g.line(x + at, top, x + width, top);
+                             if (resistor) g.draw_symbol(PartKind::resistor, rs, Frame{false, x + width, top}, 0, 0, e.along);
+                         }});
     }
     for (const Branch& b : l.branches) {
         if (b.placement == Placement::series) {
-            const Extent e = g.extent(b.network, false);
-            join_line(x);
-            g.draw(b.network, Frame{false, x, top}, 0, 0);
-            x += e.along;
-            line_from = x;
+            cells.push_back({g.extent(b.network, false).along, [&g, &b](double x, double top, double) {
+                                 g.draw(b.network, Frame{false, x, top}, 0, 0);
+                             }});
         } else {
             const Extent e = g.extent(b.network, true);
-            const double wire_x = column(e);
-            join_line(wire_x);
-            g.draw(b.network, Frame{true, wire_x, top}, 0, 0);
-            grounded(wire_x, e.along);
+            const auto [at, width] = column(e);
+            cells.push_back({width, [&, at = at, width = width, e](double x, double top, double ground_y) {
+                                 g.line(x, top, x + width, top);
+                                 g.draw(b.network, Frame{true, x + at, top}, 0, 0);
+                                 grounded(x + at, top + e.along, ground_y);
+                             }});
         }
     }
     if (rl) {
         const Extent e = Drawing::part_extent(*rl, true);
-        const double wire_x = column(e);
-        join_line(wire_x);
-        g.draw_symbol(PartKind::resistor, *rl, Frame{true, wire_x, top}, 0, 0, e.along);
-        grounded(wire_x, e.along);
+        const auto [at, width] = column(e);
+        cells.push_back({width, [&, at = at, e](double x, double top, double ground_y) {
+                             g.line(x, top, x + at, top);
+                             g.draw_symbol(PartKind::resistor, *rl, Frame{true, x + at, top}, 0, 0, e.along);
+                             grounded(x + at, top + e.along, ground_y);
+                         }});
     } else {
         // An open far end: the line ends in a terminal, marked open.
-        const double end_x = x + column_pad;
-        join_line(end_x);
-        g.terminal(end_x, top);
-        svg_text(g.text(), end_x + 6, top + line_height + 2, "open", label_size, Anchor::start);
-        x = end_x + 6 + text_width("open", label_size);
+        cells.push_back({column_pad + 6 + text_width("open", label_size), [&g](double x, double top, double) {
+                             g.line(x, top, x + column_pad, top);
+                             g.terminal(x + column_pad, top);
+                             svg_text(g.text(), x + column_pad + 6, top + line_height + 2, "open", label_size, Anchor::start);
+                         }});
     }
 
-    const double width = std::max(x, 2 * margin + text_width(title, title_size)) + margin;
+    // Rows as wide as the page, as many cells to a row as fit. A row that goes on carries its
+    // line right, down below its ground symbols, back along under them and down into the
+    // next row, which starts a carry's width in: one wire, plainly followed.
+    std::vector<std::vector<std::size_t>> rows(1);
+    double filled = margin;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const double room = page_width - margin - (k + 1 < cells.size() ? carry : 0);
+        if (!rows.back().empty() && filled + cells[k].width > room) {
+            rows.emplace_back();
+            filled = margin + carry;
+        }
+        rows.back().push_back(k);
+        filled += cells[k].width;
+    }
+    const double first_top = margin + title_size + 8 + above;
+    const double pitch = above + below + ground_drop + ground_depth + 2 * carry;
+    double right = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double top = first_top + static_cast<double>(r) * pitch;
+        const double ground_y = top + below + ground_drop;
+        double x = r == 0 ? margin : margin + carry;
+        if (r > 0) {
+            // In from the wire carried down the left.
+            g.line(margin, top - above - carry, margin, top);
+            g.line(margin, top, x, top);
+        }
+        for (std::size_t k : rows[r]) {
+            cells[k].draw(x, top, ground_y);
+            x += cells[k].width;
+        }
+        if (r + 1 < rows.size()) {
+            const double under = ground_y + ground_depth + carry;
+            g.line(x, top, x + carry, top);
+            g.line(x + carry, top, x + carry, under);
+            g.line(x + carry, under, margin, under);
+            x += carry;
+        }
+        right = std::max(right, x);
+    }
+    const double bottom = first_top + static_cast<double>(rows.size() - 1) * pitch + below + ground_drop + ground_depth;
+
+    const double width = std::max(right, 2 * margin + text_width(title, title_size)) + margin;
     svg_text(g.text(), margin, margin + title_size, title, title_size, Anchor::start);
-    return svg_document(width, ground_y + 3 * 4 + margin, title, g.body());
+    return svg_document(width, bottom + margin, title, g.body());
 }
 
 }  // namespace laddersim

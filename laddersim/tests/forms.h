@@ -40,5 +40,10 @@ inline const Form band_pass{"band-pass", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n200
 inline const Form coupled{"coupled", EQRIPLP_PROGRAM, "10000\n0.1\ny\n5\n20000\n50\n1\nq",
                           TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L};
 inline const Form band_stop{"band-stop", CAUERDSN_PROGRAM, "1\n1.2\n3\n50\n600\nq", TransformKind::band_stop, 1000, 3000};
+// Long ladders, which a picture folds into rows.
+inline const Form coupled_nine{"coupled-nine", EQRIPLP_PROGRAM, "10000\n0.1\ny\n9\n20000\n50\n1\nq",
+                               TransformKind::band_pass, 10.5e6L, 10.9e6L, 1e-6L};
+inline const Form band_stop_thirty{"band-stop-thirty", EQRIPLP_PROGRAM, "1000\n0.5\ny\n15\n2000\n50\n1\nq",
+                                   TransformKind::band_stop, 1000, 3000};
 
 }  // namespace laddersim::test

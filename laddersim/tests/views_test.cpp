@@ -31,10 +31,16 @@ using test::design_of;
 
 const test::Form forms[] = {test::elliptic,  test::elliptic_high_pass, test::flat_open, test::one_capacitor,
                             test::band_pass, test::coupled,            test::band_stop};
+// The forms and ladders of 28 to 46 parts, which a picture folds into rows of a page's width.
+std::vector<test::Form> drawn_forms() {
+    std::vector<test::Form> all(std::begin(forms), std::end(forms));
+    for (const test::Form& f : {test::fifteen_zeros, test::coupled_nine, test::band_stop_thirty}) all.push_back(f);
+    return all;
+}
 
 // Every part appears under its netlist name, each name once.
 TEST(Schematic, NamesEveryPartAsTheNetlistDoes) {
-    for (const test::Form& c : forms) {
+    for (const test::Form& c : drawn_forms()) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const std::string svg = schematic_svg("design 1", d.ladder);
@@ -53,13 +59,14 @@ TEST(Schematic, NamesEveryPartAsTheNetlistDoes) {
 class RenderedSchematic : public test::Rendered {};
 
 TEST_F(RenderedSchematic, NoLabelMeetsAnotherOrALine) {
-    for (const test::Form& c : forms) {
+    for (const test::Form& c : drawn_forms()) {
         SCOPED_TRACE(c.name);
         const Design d = design_of(c);
         const test::Picture p = test::render(schematic_svg("design 1: " + describe(d), d.ladder), c.name);
         test::expect_clear(p, c.name);
         test::expect_clear_of_lines(p, c.name);
         EXPECT_GT(p.strokes.size(), 3 * part_count(d.ladder));
+        EXPECT_LE(p.width, 800);
     }
     // The check sees a label laid across a wire.
     const test::Picture bad = test::render(
