@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "laddersim/analysis/analysis.h"
 #include "laddersim/analysis/transformed_design.h"
 #include "laddersim/design/rounding.h"
 #include "laddersim/rendering/bom.h"
@@ -13,6 +14,10 @@
 #include "laddersim/rendering/netlist.h"
 #include "laddersim/rendering/schematic.h"
 #include "laddersim/rendering/smith.h"
+#include "laddersim/rendering/step_plot.h"
+#include "laddersim/rendering/svg.h"
+#include "laddersim/rendering/text_layout.h"
+#include "laddersim/rendering/time_response.h"
 #include "laddersim/rendering/plot.h"
 #include "laddersim/analysis/requirement.h"
 #include "laddersim/engine/response.h"
@@ -234,10 +239,10 @@ TEST(ViewOptions, WriteEveryFileAndPrintTheStep) {
     const std::string in = dir.write("two.txt", two);
     const std::string at = dir.path.string() + "/";
     const auto r = run(test::laddersim("--series E12 --step --schematic '" + at + "s.svg' --bom '" + at + "b.csv' --subckt '" +
-                                       at + "x.lib' --step-csv '" + at + "t.csv' --smith '" + at + "m.svg' '" + in + "'"));
+                                       at + "x.lib' --step-csv '" + at + "t.csv' --step-svg '" + at + "p.svg' --smith '" + at + "m.svg' '" + in + "'"));
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* name : {"s-1.svg", "s-2.svg", "b-1.csv", "b-2.csv", "x-1.lib", "x-2.lib", "t-1.csv", "t-2.csv",
-                             "m-1.svg", "m-2.svg"})
+                             "p-1.svg", "p-2.svg", "m-1.svg", "m-2.svg"})
         EXPECT_FALSE(test::read_file(dir.path / name).empty()) << name;
     EXPECT_NE(test::read_file(dir.path / "x-2.lib").find(".subckt lcladder_design2 in out"), std::string::npos);
     EXPECT_NE(test::read_file(dir.path / "b-1.csv").find("E12_value"), std::string::npos);
@@ -285,6 +290,200 @@ TEST(ViewOptions, ABandPassStepSettlesBackToZero) {
     const auto r = run(test::laddersim("--band-pass 10.5M,10.9M --step '" + in + "'"));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("final value 0 V, the pass band lying away from DC; peak"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// A time as the step's lines and its plot print it ("656.1 µs", "0.656126 ms"), in seconds.
+long double seconds_of(const std::string& text) {
+    std::size_t used = 0;
+    const long double v = std::stold(text, &used);
+    const std::string prefix = text.substr(used + 1, text.rfind('s') - used - 1);
+    const std::pair<std::string, long double> prefixes[] = {{"", 1}, {"m", 1e-3L}, {"µ", 1e-6L}, {"n", 1e-9L}};
+    for (const auto& [p, factor] : prefixes)
+        if (prefix == p) return v * factor;
+    ADD_FAILURE() << "no time: " << text;
+    return 0;
+}
+
+// What follows `key` in `text`, up to a comma, a line's end or the end of an element's text.
+std::string after(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << key << " is not in " << text;
+        return "0 s";
+    }
+    const std::size_t from = at + key.size();
+    return text.substr(from, text.find_first_of(",\n<", from) - from);
+}
+
+// The points of the first polyline stroked in `colour`.
+std::vector<std::pair<double, double>> polyline_of(const std::string& svg, const std::string& colour) {
+    const std::size_t at = svg.find("<polyline fill=\"none\" stroke=\"" + colour + "\"");
+    std::vector<std::pair<double, double>> out;
+    if (at == std::string::npos) return out;
+    const std::vector<double> v = test::numbers_in(test::attributes(svg.substr(at), "polyline", "points").at(0));
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2) out.emplace_back(v[k], v[k + 1]);
+    return out;
+}
+
+// The curve's height at x, between the points either side of it.
+double height_at(const std::vector<std::pair<double, double>>& c, double x) {
+    for (std::size_t k = 1; k < c.size(); ++k)
+        if (c[k - 1].first <= x && x <= c[k].first)
+            return c[k].first == c[k - 1].first
+                       ? c[k].second
+                       : c[k - 1].second + (c[k].second - c[k - 1].second) * (x - c[k - 1].first) / (c[k].first - c[k - 1].first);
+    ADD_FAILURE() << x << " is off the curve";
+    return 0;
+}
+
+const struct StepCase {
+    test::Form form;
+    Losses losses;
+} step_cases[] = {{test::elliptic, {}},           {test::elliptic_high_pass, {}}, {test::band_pass, {}},
+                  {test::coupled, {}},            {test::band_stop, {}},
+                  {test::elliptic, {{30, 1000}, {200, 1000}}}};
+
+// Each mark of the step's plot stands at the time the lines after the table print for it, and
+// the curve drawn crosses 10%, 50% and 90% of the final value (the dotted levels) there; a
+// step that returns to 0 has its peak marked where the curve reaches furthest.
+TEST(StepPlot, MarksTheFiguresTheTablePrints) {
+    for (const StepCase& c : step_cases) {
+        SCOPED_TRACE(std::string(c.form.name) + (c.losses.lossless() ? "" : ", lossy"));
+        const Design d = design_of(c.form);
+        const StepResponse r = step_response(d.ladder, c.losses);
+        std::ostringstream lines;
+        print_step_figures(lines, r);
+        const Plot plot = step_plot("t", r);
+        const std::string svg = svg_of(plot);
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+        EXPECT_EQ(svg.find("inf"), std::string::npos);
+
+        // The main panel's frame, and each dashed mark with its label after it.
+        const std::size_t frame = svg.find("\" fill=\"none\" stroke=\"black\"/>");
+        const std::size_t rect = svg.rfind("<rect ", frame);
+        const double x0 = std::stod(test::attributes(svg.substr(rect), "rect", "x").at(0));
+        const double width = std::stod(test::attributes(svg.substr(rect), "rect", "width").at(0));
+        auto mark_x = [&](const std::string& name) {
+            const std::size_t label = svg.find(">" + name + " ");
+            const std::size_t line = svg.rfind("<line ", label);
+            EXPECT_NE(svg.find("stroke-dasharray=\"4 3\"", line), std::string::npos);
+            return std::stod(test::attributes(svg.substr(line), "line", "x1").at(0));
+        };
+        auto expect_marked = [&](const std::string& name, long double t_s) {
+            const double expected = x0 + static_cast<double>(t_s / plot.main.x.hi) * width;
+            EXPECT_NEAR(mark_x(name), expected, 0.6) << name;
+            EXPECT_NEAR(static_cast<double>(seconds_of(after(svg, ">" + name + " "))), static_cast<double>(t_s),
+                        static_cast<double>(5e-4L * t_s)) << name;
+        };
+        const std::string text = lines.str();
+        const auto step = polyline_of(svg, "#1f4e9c");
+        ASSERT_GT(step.size(), 100u);
+        if (!r.figures.returns_to_zero) {
+            const long double delay = seconds_of(after(text, "delay (50%) ")), rise = seconds_of(after(text, "rise time (10-90%) "));
+            expect_marked("50%", delay);
+            expect_marked("settled", seconds_of(after(text, "settling time (1%) ")));
+            EXPECT_NEAR(static_cast<double>(seconds_of(after(svg, ">90% ")) - seconds_of(after(svg, ">10% "))),
+                        static_cast<double>(rise), static_cast<double>(5e-4L * rise));
+            // The dotted levels, drawn from the last curve up: 90% first.
+            std::vector<double> levels;
+            for (std::size_t at = svg.find("stroke=\"#777777\""); at != std::string::npos; at = svg.find("stroke=\"#777777\"", at + 1))
+                levels.push_back(test::numbers_in(test::attributes(svg.substr(svg.rfind("<polyline", at)), "polyline", "points").at(0)).at(1));
+            ASSERT_EQ(levels.size(), 3u);
+            const char* names[] = {"90%", "50%", "10%"};
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(height_at(step, mark_x(names[k])), levels[k], 2.0) << names[k];
+        } else {
+            expect_marked("peak", seconds_of(after(text, " V at ")));
+            expect_marked("settled", seconds_of(after(text, "within 1% of the peak from ")));
+            // The height of 0 V: the middle of the band about it.
+            const std::size_t band = svg.find("<polygon fill=\"#40a040\"");
+            ASSERT_NE(band, std::string::npos);
+            const std::vector<double> corners = test::numbers_in(test::attributes(svg.substr(band), "polygon", "points").at(0));
+            const double zero = (corners.at(1) + corners.at(5)) / 2, peak_x = mark_x("peak");
+            double furthest = 0, near_mark = 0;
+            for (const auto& [x, y] : step) {
+                furthest = std::max(furthest, std::fabs(y - zero));
+                if (std::fabs(x - peak_x) < 1) near_mark = std::max(near_mark, std::fabs(y - zero));
+            }
+            EXPECT_NEAR(near_mark, furthest, 0.5);
+        }
+    }
+}
+
+// The rise's marks stand a few pixels apart, their labels wider than the gaps: placed from the
+// right, each label climbs to a row where it starts beside its own mark, a gap clear of the
+// others, and no mark's line runs through another's label.
+TEST(StepPlot, MarksCloseTogetherClimbBesideTheirOwnLines) {
+    const std::vector<RowLabel> labels = {{477, "settled 8.23981 ms"}, {95, "90% 0.881988 ms"},
+                                          {83, "50% 0.656126 ms"},     {66, "10% 0.333897 ms"}};
+    const auto placed = place_in_rows(labels, 11, 14, 53, 776);
+    std::vector<Box> texts;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        texts.push_back(text_box(labels[k].text, 11, placed[k].text_x, -14.0 * placed[k].row, placed[k].anchor));
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        SCOPED_TRACE(labels[k].text);
+        EXPECT_EQ(placed[k].anchor, Anchor::start);
+        EXPECT_EQ(placed[k].text_x, labels[k].x + 3);
+        const Box stem{labels[k].x - 0.5, -14.0 * placed[k].row, labels[k].x + 0.5, 0};
+        for (std::size_t j = 0; j < k; ++j) {
+            EXPECT_FALSE(overlaps(texts[k], texts[j], 4)) << labels[j].text;
+            EXPECT_FALSE(overlaps(stem, texts[j])) << labels[j].text;
+        }
+    }
+}
+
+class RenderedStepPlot : public test::Rendered {};
+
+TEST_F(RenderedStepPlot, EveryFormReadsWithoutCollisions) {
+    for (const StepCase& c : step_cases) {
+        SCOPED_TRACE(c.form.name);
+        const Design d = design_of(c.form);
+        const std::string svg = svg_of(step_plot("design 1: " + describe(d) + ", step and impulse response",
+                                                 step_response(d.ladder, c.losses)));
+        test::expect_clear(test::render(svg, c.form.name), c.form.name);
+    }
+}
+
+}  // namespace
+}  // namespace laddersim
+
+namespace laddersim {
+namespace {
+
+// The step and the chart's S11 come from the analysis of the ladder one builds with: the
+// rounded one with a series, lossy with the losses, and the figures are those of its own time
+// response.
+TEST(ViewsFromTheAnalysis, AreOfTheBuiltLadderWithItsLosses) {
+    const Design d = design_of(test::elliptic);
+    Asked asked;
+    asked.series = Series::e12;
+    asked.losses = {{30, 1000}, {200, 1000}};
+    asked.step = true;
+    asked.reflection_hz = view_sweep(d, PlotView{});
+    const Analysis a = analyse(d, asked);
+    ASSERT_TRUE(a.rounding && a.step && a.reflection);
+    const Ladder& built = a.rounding->ladder;
+
+    const StepFigures own = step_figures(TimeResponse(built, asked.losses));
+    EXPECT_EQ(a.step->figures.final_v, own.final_v);
+    EXPECT_EQ(a.step->figures.rise_s, own.rise_s);
+    EXPECT_EQ(a.step->figures.settling_s, own.settling_s);
+    EXPECT_EQ(a.step->figures.overshoot_percent, own.overshoot_percent);
+    EXPECT_NE(a.step->figures.rise_s, step_figures(TimeResponse(d.ladder)).rise_s);
+    EXPECT_EQ(a.step->t_s.size(), a.step->samples.step.size());
+
+    const Response response(built, asked.losses);
+    ASSERT_GE(a.reflection->f_hz.size(), asked.reflection_hz->size());
+    for (std::size_t k = 0; k < a.reflection->f_hz.size(); k += 7)
+        EXPECT_EQ(a.reflection->s11[k], response.s11(a.reflection->f_hz[k])) << a.reflection->f_hz[k];
+    // Without the asking, neither is computed.
+    const Analysis plain = analyse(d, {});
+    EXPECT_FALSE(plain.step || plain.reflection);
 }
 
 }  // namespace
