@@ -68,11 +68,19 @@ std::string smith_svg(const std::string& title, const ReflectionTrace& trace, co
         }
     g << "</g>\n";
 
-    // Resistance labels above the real axis, left of each circle's crossing; reactance labels
+    // Resistance labels over the tops of their circles, away from the middle of the chart where
+    // a matched pass band's S11 gathers (on the real axis the trace covered "1"), each on a
+    // white ground so that a trace or an arc across it leaves it legible; reactance labels
     // outside the rim.
-    for (double r : grid_values)
-        svg_text(t, c.x(gamma_of({r, 0}).real()) - 3, c.cy - 4, tick_text(r), label_size, Anchor::end);
-    svg_text(t, c.x(-1) + 3, c.cy - 4, "0", label_size, Anchor::start);
+    auto grounded = [&](double x, double y, const std::string& text, Anchor a) {
+        const Box b = text_box(text, label_size, x, y, a);
+        t << "<rect x=\"" << svg_number(b.x0 - 1) << "\" y=\"" << svg_number(b.y0 - 1) << "\" width=\""
+          << svg_number(b.x1 - b.x0 + 2) << "\" height=\"" << svg_number(b.y1 - b.y0 + 2)
+          << "\" fill=\"white\" fill-opacity=\"0.85\"/>\n";
+        svg_text(t, x, y, text, label_size, a);
+    };
+    for (double r : grid_values) grounded(c.x(r / (1 + r)), c.y(1 / (1 + r)) - 3, tick_text(r), Anchor::middle);
+    grounded(c.x(-1) + 3, c.cy - 4, "0", Anchor::start);
     for (double x : grid_values)
         for (double sign : {1.0, -1.0}) {
             const std::complex<double> at = gamma_of({0, sign * x});
