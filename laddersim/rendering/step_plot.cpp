@@ -84,7 +84,9 @@ Plot step_plot(const std::string& title, const StepResponse& r) {
     m.x = time;
     const long double centre = f.returns_to_zero ? 0 : f.final_v;
     const long double band = 0.01L * std::fabs(f.returns_to_zero ? f.peak_v : f.final_v);
-    m.curves.push_back(thinned({"step response, per volt of the source", "", {step_colour, "", 1.6}, Side::left, {}, {}},
+    // As the lines after the table say, a constant Q's losses are not in it.
+    const std::string without = r.modes.losses_left_out() ? ", without the losses of a constant Q" : "";
+    m.curves.push_back(thinned({"step response, per volt of the source" + without, "", {step_colour, "", 1.6}, Side::left, {}, {}},
                                r.t_s, r.samples.step, time.hi, columns));
     m.y = value_axis("step response", unit_of("V", 0, -9), m.curves[0].y, centre + band);
     const std::string final_text = format_number(f.final_v, 6) + " V";
@@ -109,7 +111,7 @@ Plot step_plot(const std::string& title, const StepResponse& r) {
     p.title = r.modes.initial_value() != 0 ? "impulse response, less the impulse passed straight through"
                                            : "impulse response";
     p.x = time;
-    p.curves.push_back(thinned({"impulse response, per volt second of the source", "", {impulse_colour, "", 1.4}, Side::left, {}, {}},
+    p.curves.push_back(thinned({"impulse response, per volt second of the source" + without, "", {impulse_colour, "", 1.4}, Side::left, {}, {}},
                                r.t_s, r.samples.impulse, time.hi, columns));
     p.y = value_axis("impulse", unit_of("V/s", 12, -9), p.curves[0].y, 0);
     plot.below.push_back(std::move(p));
