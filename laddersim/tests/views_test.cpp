@@ -274,6 +274,7 @@ TEST(ViewOptions, EachNeedsAFileOfItsOwn) {
         {"--schematic '" + at + "a.svg' --smith '" + at + "a.svg'", "--smith"},
         {"--bom '" + in + "'", "it is the input"},
         {"--step-csv -", "standard output carries the table"},
+        {"--svg '" + at + "p.svg' --step-svg '" + at + "p.svg'", "--step-svg " + at + "p.svg: it is the file of --svg"},
         {"--subckt '" + at + "x' --spice '" + at + "x'", "every output needs a file of its own"},
     };
     for (const auto& c : cases) {
