@@ -308,19 +308,33 @@ std::string schematic_svg(const std::string& title, const Ladder& l) {
                          }});
     }
 
-    // Rows as wide as the page, as many cells to a row as fit. A row that goes on carries its
+    // Rows no wider than the page, in as few rows as the page allows and as even as they can
+    // be, so that a last row is not left with a part or two. A row that goes on carries its
     // line right, down below its ground symbols, back along under them and down into the
     // next row, which starts a carry's width in: one wire, plainly followed.
-    std::vector<std::vector<std::size_t>> rows(1);
-    double filled = margin;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const double room = page_width - margin - (k + 1 < cells.size() ? carry : 0);
-        if (!rows.back().empty() && filled + cells[k].width > room) {
-            rows.emplace_back();
-            filled = margin + carry;
+    auto rows_within = [&](double page) {
+        std::vector<std::vector<std::size_t>> rows(1);
+        double filled = margin;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            const double room = page - margin - (k + 1 < cells.size() ? carry : 0);
+            if (!rows.back().empty() && filled + cells[k].width > room) {
+                rows.emplace_back();
+                filled = margin + carry;
+            }
+            rows.back().push_back(k);
+            filled += cells[k].width;
         }
-        rows.back().push_back(k);
-        filled += cells[k].width;
+        return rows;
+    };
+    std::vector<std::vector<std::size_t>> rows = rows_within(page_width);
+    // The narrowest page that needs no more rows, to a pixel.
+    for (double fits = page_width, short_of = 0; fits - short_of > 1;) {
+        const double page = (fits + short_of) / 2;
+        std::vector<std::vector<std::size_t>> tried = rows_within(page);
+        if (tried.size() == rows.size())
+            fits = page, rows = std::move(tried);
+        else
+            short_of = page;
     }
     const double first_top = margin + title_size + 8 + above;
     const double pitch = above + below + ground_drop + ground_depth + 2 * carry;
