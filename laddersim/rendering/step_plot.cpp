@@ -13,6 +13,7 @@ const char* const step_colour = "#1f4e9c";
 const char* const impulse_colour = "#b03020";
 const char* const band_colour = "#40a040";
 const LineStyle level_style{"#777777", "2 3", 0.8};
+const LineStyle peak_style{"#5b8fd9", "6 3", 0.8};
 
 // A unit with the prefixes from 10^from down to 10^to: a volt reads as mV or µV, an impulse in
 // V/s as MV/s where a fast ladder's is large.
@@ -61,7 +62,9 @@ Axis value_axis(const std::string& name, Unit unit, const std::vector<long doubl
     return {name, std::move(unit), lo - room, hi + room, false, false};
 }
 
-Curve level(long double v, long double end) { return {"", "", level_style, Side::left, {0, end}, {v, v}}; }
+Curve level(std::string label, const LineStyle& style, long double v, long double end) {
+    return {std::move(label), "", style, Side::left, {0, end}, {v, v}};
+}
 
 }  // namespace
 
@@ -94,7 +97,11 @@ Plot step_plot(const std::string& title, const StepResponse& r) {
                  band_colour, 0.18, Side::left, {0, time.hi}, {centre - band, centre - band}, {centre + band, centre + band}};
     m.areas.push_back(std::move(settled));
     if (!f.returns_to_zero) {
-        for (long double p : {0.1L, 0.5L, 0.9L}) m.curves.push_back(level(p * f.final_v, time.hi));
+        for (long double p : {0.1L, 0.5L, 0.9L})
+            m.curves.push_back(level(p == 0.1L ? "10%, 50% and 90% of the final value" : "", level_style, p * f.final_v, time.hi));
+        if (f.overshoot_percent > 0)
+            m.curves.push_back(level("the peak: overshoot " + fixed_number(f.overshoot_percent, 1) + "%", peak_style,
+                                     f.peak_v, time.hi));
         m.edges.push_back({f.t10_s, "10%", true, false, true});
         m.edges.push_back({f.delay_s, "50%", true, false, true});
         m.edges.push_back({f.t90_s, "90%", true, false, true});

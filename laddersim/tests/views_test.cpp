@@ -393,11 +393,22 @@ TEST(StepPlot, MarksTheFiguresTheTablePrints) {
                         static_cast<double>(rise), static_cast<double>(5e-4L * rise));
             // The dotted levels, drawn from the last curve up: 90% first.
             std::vector<double> levels;
-            for (std::size_t at = svg.find("stroke=\"#777777\""); at != std::string::npos; at = svg.find("stroke=\"#777777\"", at + 1))
-                levels.push_back(test::numbers_in(test::attributes(svg.substr(svg.rfind("<polyline", at)), "polyline", "points").at(0)).at(1));
+            const std::string dotted = "<polyline fill=\"none\" stroke=\"#777777\"";
+            for (std::size_t at = svg.find(dotted); at != std::string::npos; at = svg.find(dotted, at + 1))
+                levels.push_back(test::numbers_in(test::attributes(svg.substr(at), "polyline", "points").at(0)).at(1));
             ASSERT_EQ(levels.size(), 3u);
             const char* names[] = {"90%", "50%", "10%"};
             for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(height_at(step, mark_x(names[k])), levels[k], 2.0) << names[k];
+            // The overshoot as the lines print it, its dashed level at the curve's highest point.
+            const std::string overshoot = after(text, "overshoot ");
+            if (overshoot != "0.0%") {
+                EXPECT_NE(svg.find(">the peak: overshoot " + overshoot + "<"), std::string::npos) << overshoot;
+                const auto peak = polyline_of(svg, "#5b8fd9");
+                ASSERT_EQ(peak.size(), 2u);
+                double highest = step.front().second;
+                for (const auto& point : step) highest = std::min(highest, point.second);
+                EXPECT_NEAR(peak[0].second, highest, 0.5);
+            }
         } else {
             expect_marked("peak", seconds_of(after(text, " V at ")));
             expect_marked("settled", seconds_of(after(text, "within 1% of the peak from ")));
