@@ -74,7 +74,9 @@ Plot step_plot(const std::string& title, const StepResponse& r) {
     // The samples run out to where every mode has died; the picture ends a round time after
     // the step has settled, where nothing more happens to see.
     const long double last = r.t_s.empty() ? 0 : r.t_s.back();
-    const long double shown = 1.5L * std::max(f.settling_s, f.peak_s);
+    // A step that never overshoots has its largest value at the end of the samples: its peak is
+    // no figure, and only the settling sets the span.
+    const long double shown = 1.5L * std::max(f.settling_s, f.returns_to_zero ? f.peak_s : 0);
     const long double step = round_step(shown, 10);
     const long double end = shown > 0 ? std::min(last, std::ceil(shown / step) * step) : last;
     const Axis time{"time", second_unit(), 0, end > 0 ? end : 1, false, false};

@@ -347,7 +347,7 @@ const struct StepCase {
     test::Form form;
     Losses losses;
 } step_cases[] = {{test::elliptic, {}},           {test::elliptic_high_pass, {}}, {test::band_pass, {}},
-                  {test::coupled, {}},            {test::band_stop, {}},
+                  {test::coupled, {}},            {test::band_stop, {}},          {test::one_capacitor, {}},
                   {test::elliptic, {{30, 1000}, {200, 1000}}}};
 
 // Each mark of the step's plot stands at the time the lines after the table print for it, and
@@ -457,7 +457,17 @@ TEST_F(RenderedStepPlot, EveryFormReadsWithoutCollisions) {
         const Design d = design_of(c.form);
         const std::string svg = svg_of(step_plot("design 1: " + describe(d) + ", step and impulse response",
                                                  step_response(d.ladder, c.losses)));
-        test::expect_clear(test::render(svg, c.form.name), c.form.name);
+        const test::Picture p = test::render(svg, c.form.name);
+        test::expect_clear(p, c.form.name);
+        // No mark's dashed line runs through a label.
+        const std::string dashed = "stroke-dasharray=\"4 3\"";
+        for (std::size_t at = svg.find(dashed); at != std::string::npos; at = svg.find(dashed, at + 1)) {
+            const std::string line = svg.substr(svg.rfind("<line ", at));
+            const double x = std::stod(test::attributes(line, "line", "x1").at(0));
+            const Box stem{x - 0.5, std::stod(test::attributes(line, "line", "y1").at(0)), x + 0.5,
+                           std::stod(test::attributes(line, "line", "y2").at(0))};
+            for (const Box& t : p.texts) EXPECT_FALSE(overlaps(stem, t)) << "the mark at x " << x;
+        }
     }
 }
 
