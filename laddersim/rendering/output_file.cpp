@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,26 @@ extern "C" void remove_staged_and_end(int signal) {
     std::raise(signal);
 }
 
+// The interruptions held back while a file changes between staged and not: between mkstemp and
+// its entry in the list, a handler would not know the new file and leave it behind; between the
+// first and the last rename, it would leave a part of the run's files. Held, the signal comes
+// once the step is whole, and the handler finds the list true.
+class InterruptionsHeld {
+public:
+    InterruptionsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int s : interruptions) sigaddset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~InterruptionsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 Staged* remember(const std::string& name) {
     auto* s = new Staged{name};
     s->next = staged_files.load();
@@ -52,9 +73,14 @@ std::string staged(const std::string& path, const std::string& text) {
     for (char c : std::string(".tmp-XXXXXX")) temp.push_back(c);
     temp.push_back('\0');
     // mkstemp creates the file itself, exclusively: no existing file or link is followed.
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) fail(path, errno);
-    Staged* entry = remember(temp.data());
+    int fd;
+    Staged* entry;
+    {
+        const InterruptionsHeld held;
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) fail(path, errno);
+        entry = remember(temp.data());
+    }
     auto give_up = [&](int error) {
         ::close(fd);
         ::unlink(temp.data());
@@ -163,6 +189,7 @@ void OutputFiles::commit(bool numbered, const std::vector<std::string>& inputs) 
             if (same(id, t)) throw WriteError(name + ": it is another output of this run");
         targets.push_back(std::move(id));
     }
+    const InterruptionsHeld held;
     for (std::size_t k = 0; k < files_.size(); ++k) {
         if (::rename(files_[k].temp.c_str(), targets[k].text.c_str()) != 0) {
             const int error = errno;
