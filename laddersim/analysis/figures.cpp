@@ -302,7 +302,8 @@ std::vector<Pending> figures_of(const Setting& s, bool singly_terminated) {
 }
 
 // A figure may lie from its claim by what the printed digits leave open: each printed value
-// moved by half a step of its last digit, the moves added without regard to sign. One moved
+// moved by half a step of its last digit, the moves added without regard to sign (for a
+// judged figure: an estimate's verdict does not read it). One moved
 // ladder serves every figure. A transform makes two parts of every printed value, whose moves
 // are not independent (the resonance of the pair stays where it is): they are moved together,
 // through the printed value. The coupled form's parts are design values with no printed
@@ -344,7 +345,8 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
             if (exact.stop[k]) v.stop[k] = stop_band_near(r, s.sides[k], *exact.stop[k]);
         }
         for (std::size_t k = 0; k < pending.size(); ++k) {
-            if (!pending[k].figure.claim) continue;
+            // An estimate is shown, not judged: no tolerance of it is printed or read.
+            if (!pending[k].figure.claim || pending[k].estimate) continue;
             const long double m = pending[k].measure(v, pending[k].figure.measured);
             if (std::isfinite(m)) spread[k] += std::fabs(m - pending[k].figure.measured);
         }

@@ -20,7 +20,8 @@ struct Figure {
     std::optional<Printed> claim;
     bool open = false;                // an open load: nothing to measure
     long double measured = 0;         // SI
-    long double tolerance = 0;        // how far the measurement may lie from the claim
+    long double tolerance = 0;        // how far the measurement may lie from the claim (an
+                                      // estimate's: the claim's own digits only)
     std::optional<long double> rounded;  // measured with parts rounded to a standard series
     Verdict verdict = Verdict::unclaimed;
 };

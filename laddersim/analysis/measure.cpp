@@ -95,15 +95,15 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     // some 16 to each ripple.
     const std::size_t m = 64 + 16 * (response.branch_count() + 1);
     const long double up = view(bands, bands.pass_edge_hz);
-    std::vector<long double> us(m + 1), ys(m + 1);
+    std::vector<long double> us(m + 1);
     for (std::size_t k = 0; k <= m; ++k)
         us[k] = up * std::sin(pi / 2 * static_cast<long double>(k) / static_cast<long double>(m));
     us[m] = up;
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    // These samples stay the point call's: between the terminations every minimum lies at
-    // 0 dB, and which of them is least (where the matched load is read) is decided by digits
-    // that the batch call's samples would change.
-    for (std::size_t k = 0; k <= m; ++k) ys[k] = loss(us[k]);
+    // Between the terminations every minimum lies at 0 dB, and which of them is least (where
+    // the matched load is read) is decided by the last digits of the point call: the batch
+    // samples are taken again from it wherever the extrema read them.
+    const std::vector<long double> ys = decided_samples(loss, us, sampled_loss(response, bands, us));
     auto maxima = local_extrema(loss, us, ys, true);
     auto minima = local_extrema(loss, us, ys, false);
     // The matched load is read where the least loss lies: that place to the last digits, by
@@ -125,13 +125,17 @@ PassBand pass_band_near(const Response& response, const Bands& bands, const Pass
     // read there, and its place moves that figure to first order. (The minima of a lossless
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
     // last digit is chance, and the same one is followed instead.)
-    // Between the terminations the loss near a minimum is a parabola too (of |S11|^2).
+    // Between the terminations the loss near a minimum is a parabola too (of |S11|^2). A least
+    // loss at u = 0 (its bracket starts there) is the exception: the loss is even in u, flat to
+    // the engine's digits over the first samples, and so is the load read there. The vertices
+    // find no parabola in that flat, a search of it would only follow rounding noise, and the
+    // place is kept.
     Extremum& least = minima[near.least];
     least.value = loss(least.x);  // the place the matched load is read at comes from the exact loss
     if (least.lo != least.hi) {
         auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
-        if (!p) p = numerics::least_on(loss, least.lo, least.hi);
-        if (p->value < least.value) least.x = p->x, least.value = p->value;
+        if (!p && least.lo > 0) p = numerics::least_on(loss, least.lo, least.hi);
+        if (p && p->value < least.value) least.x = p->x, least.value = p->value;
     }
     PassBand out = pass_band_of(bands, std::move(maxima), std::move(minima), near.least);
     return out;
