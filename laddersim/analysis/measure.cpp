@@ -126,16 +126,17 @@ PassBand pass_band_near(const Response& response, const Bands& bands, const Pass
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
     // last digit is chance, and the same one is followed instead.)
     // Between the terminations the loss near a minimum is a parabola too (of |S11|^2). A least
-    // loss at u = 0 (its bracket starts there) is the exception: the loss is even in u, flat to
-    // the engine's digits over the first samples, and so is the load read there. The vertices
-    // find no parabola in that flat, a search of it would only follow rounding noise, and the
-    // place is kept.
+    // loss at u = 0 (its bracket starts there) needs no search: the loss of any ladder is even
+    // in u, so its minimum stays at u = 0 when the parts move, and the load read beside it, even
+    // too, differs from the load at u = 0 only as u^2. The place found for the exact ladder
+    // serves; the vertices find no parabola there, and Brent's search only followed the
+    // rounding noise of a flat loss.
     Extremum& least = minima[near.least];
     least.value = loss(least.x);  // the place the matched load is read at comes from the exact loss
-    if (least.lo != least.hi) {
+    if (least.lo != least.hi && least.lo > 0) {
         auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
-        if (!p && least.lo > 0) p = numerics::least_on(loss, least.lo, least.hi);
-        if (p && p->value < least.value) least.x = p->x, least.value = p->value;
+        if (!p) p = numerics::least_on(loss, least.lo, least.hi);
+        if (p->value < least.value) least.x = p->x, least.value = p->value;
     }
     PassBand out = pass_band_of(bands, std::move(maxima), std::move(minima), near.least);
     return out;
