@@ -122,7 +122,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
     if (!printed) printed = searched(d.ladder, req);
     a.printed = printed->compliance;
     a.printed.meets = meets(req, a.printed.ripple_db, a.printed.stop_min_db);
-    if (!exact->singly_terminated()) a.return_loss_db = least_return_loss_db(*exact, req, printed->search);
+    if (!exact->singly_terminated()) a.return_loss_db = least_return_loss_db(d.ladder, *exact, req, *printed);
     if (a.rounding) a.rounded = compliance(a.rounding->ladder, {}, req);
 
     const Ladder& built = built_ladder(d, a);

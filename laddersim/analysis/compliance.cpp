@@ -331,16 +331,36 @@ Compliance compliance_near(const Response& response, const Requirement& req, con
     return compliance_of(req, p, stop);
 }
 
+namespace {
+
+long double return_loss_db(const Response& response, long double f) {
+    const long double g = std::abs(response.s11(f));
+    return g > 0 ? std::min(-20 * std::log10(g), loss_ceiling_db) : loss_ceiling_db;
+}
+
+bool reactive(const Ladder& ladder) {
+    bool only_lc = true;
+    for_each_part(ladder, [&](const Part& p) { only_lc = only_lc && p.kind != PartKind::resistor; });
+    return only_lc;
+}
+
+}  // namespace
+
 long double least_return_loss_db(const Response& response, const Requirement& req,
                                  const Search& search) {
     long double least = loss_ceiling_db;
     for (std::size_t k = 0; k < req.pass.size() && k < search.pass_hz.size(); ++k) {
-        auto return_loss = [&](long double f) {
-            const long double g = std::abs(response.s11(f));
-            return g > 0 ? std::min(-20 * std::log10(g), loss_ceiling_db) : loss_ceiling_db;
-        };
+        auto return_loss = [&](long double f) { return return_loss_db(response, f); };
         least = std::min(least, band_extremes(return_loss, req.pass[k], search.pass_hz[k]).min_db);
     }
+    return least;
+}
+
+long double least_return_loss_db(const Ladder& ladder, const Response& response, const Requirement& req,
+                                 const Searched& searched) {
+    if (!reactive(ladder) || req.pass.empty()) return least_return_loss_db(response, req, searched.search);
+    long double least = loss_ceiling_db;
+    for (long double f : searched.where.peaks_hz) least = std::min(least, return_loss_db(response, f));
     return least;
 }
 

@@ -76,7 +76,11 @@ Compliance compliance_near(const Response& response, const Requirement& requirem
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& requirement);
 
 // The least return loss over the pass bands, -20 log10 |S11| in dB: where the ladder
-// reflects most of what the source offers.
+// reflects most of what the source offers. A ladder of inductors and capacitors passes all it
+// does not reflect (|S11|^2 + |S21|^2 = 1 between its terminations), so its least return
+// loss lies where its loss is greatest: given the places of a search of the loss of that
+// ladder (`searched`, `response` its lossless response), only those are read. Otherwise the
+// pass bands are searched.
 long double least_return_loss_db(const Response& response, const Requirement& requirement,
                                  const Search& search);
 
@@ -92,6 +96,10 @@ struct Searched {
     Extremes where;
 };
 Searched searched(const Ladder& ladder, const Requirement& requirement);
+
+// The least return loss of a ladder searched so (see above).
+long double least_return_loss_db(const Ladder& ladder, const Response& response, const Requirement& requirement,
+                                 const Searched& searched);
 
 // What the printed digits of a ladder's values leave open in its ripple and stop-band
 // minimum: every printed value moved by half a step of its last digit, the moves added
