@@ -108,7 +108,8 @@ Analysis analyse(const Design& d, const Asked& asked) {
     Analysis a;
     a.negative = negative_parts(d);
     if (asked.series) a.rounding = round_to_series(d.ladder, *asked.series);
-    a.figures = measure_figures(d, a.rounding ? &a.rounding->ladder : nullptr);
+    std::optional<Found> found;
+    a.figures = measure_figures(d, a.rounding ? &a.rounding->ladder : nullptr, &found);
     if (a.rounding) a.moved_poles = moved_loss_poles(d.ladder, a.figures);
     const auto exact = std::make_shared<const Response>(d.ladder);
     a.reference_db = peak_reference(*exact, bands_of(d));
@@ -117,7 +118,7 @@ Analysis analyse(const Design& d, const Asked& asked) {
     // are the ones it searched, else a search of its own. The limits are the verdict's alone.
     std::optional<Searched> printed;
     a.requirement = asked.requirement ? with_limits(*asked.requirement, asked.limits)
-                                      : with_limits(requirement_of(d, &printed), asked.limits);
+                                      : with_limits(requirement_of(d, &printed, found ? &*found : nullptr), asked.limits);
     const Requirement& req = a.requirement;
     if (!printed) printed = searched(d.ladder, req);
     a.printed = printed->compliance;

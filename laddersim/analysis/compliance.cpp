@@ -379,6 +379,43 @@ Searched searched(const Ladder& ladder, const Requirement& req) {
     return s;
 }
 
+Searched searched(const Ladder& ladder, const Requirement& req, const Found& found) {
+    Searched s{search_for(ladder, req), {}, {}};
+    const std::vector<long double>& zeros = s.search.resonances_hz;
+    auto inside = [](const Band& b, long double f) { return f > b.lo_hz && f < b.hi_hz; };
+    const bool pass_found = req.pass.size() == 1 && std::isfinite(found.pass_max_db) &&
+                            std::isfinite(found.pass_min_db) &&
+                            std::none_of(zeros.begin(), zeros.end(), [&](long double z) { return inside(req.pass[0], z); });
+    bool stop_found = found.stop_min_db && req.stop.size() == 1 && std::isfinite(*found.stop_min_db);
+    if (stop_found) {
+        std::vector<long double> own;
+        for (long double z : zeros)
+            if (inside(req.stop[0], z)) own.push_back(z);
+        std::vector<long double> seen = found.zeros_hz;
+        std::sort(seen.begin(), seen.end());
+        stop_found = own.size() == seen.size() &&
+                     std::equal(own.begin(), own.end(), seen.begin(),
+                                [](long double a, long double b) { return std::fabs(a - b) <= 1e-6L * a; });
+    }
+    if (!pass_found || !stop_found) {
+        // What was not found is searched, with the response's own samples.
+        const Response r(ladder);
+        if (!pass_found) {
+            s.compliance = compliance(r, req, s.search, &s.where);
+            return s;
+        }
+        long double stop = infinity;
+        for (const Band& b : req.stop) stop = std::min(stop, stop_least(r, b, zeros, &s.where));
+        s.where.peaks_hz = found.peaks_hz;
+        s.where.dips_hz = found.dips_hz;
+        s.compliance = compliance_of(req, {found.pass_max_db, found.pass_min_db}, stop);
+        return s;
+    }
+    s.where = {found.peaks_hz, found.dips_hz, found.stop_dips_hz};
+    s.compliance = compliance_of(req, {found.pass_max_db, found.pass_min_db}, *found.stop_min_db);
+    return s;
+}
+
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req, const Searched& exact) {
     long double ripple = 0, stop = 0;
     Ladder moved = ladder;

@@ -2,6 +2,7 @@
 // A ladder's response held to a requirement: its ripple and stop-band minimum as the
 // requirement defines them, found fast enough for thousands of trial ladders.
 
+#include <optional>
 #include <vector>
 
 #include "laddersim/analysis/requirement.h"
@@ -96,6 +97,22 @@ struct Searched {
     Extremes where;
 };
 Searched searched(const Ladder& ladder, const Requirement& requirement);
+
+// The extremes of a ladder over one pass band and the stop band beyond it, found by another
+// search of the same bands that resolves them more finely (the figure table's): the greatest
+// and least loss of the pass band and their places, and the stop band's least loss and its
+// places with the transmission zeros that split it, where that band was searched.
+struct Found {
+    long double pass_max_db = 0, pass_min_db = 0;
+    std::vector<long double> peaks_hz, dips_hz;
+    std::optional<long double> stop_min_db;
+    std::vector<long double> stop_dips_hz, zeros_hz;
+};
+
+// The same search taken from what was found: the pass band's where the requirement has that one
+// pass band and no transmission zero lies in it, the stop band's where the zeros found are the
+// ladder's own in its stop band; what was not found is searched.
+Searched searched(const Ladder& ladder, const Requirement& requirement, const Found& found);
 
 // The least return loss of a ladder searched so (see above).
 long double least_return_loss_db(const Ladder& ladder, const Response& response, const Requirement& requirement,

@@ -372,10 +372,24 @@ Figure judged(Pending p, long double spread, bool coupled) {
 
 }  // namespace
 
-std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded) {
+std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded, std::optional<Found>* found) {
     const Setting s = setting_of(d);
     const Response exact_response(d.ladder);
     const View exact = full_view(s, exact_response);
+    if (found && !d.map.transformed() && s.sides.size() == 1) {
+        const Bands& b = s.sides[0];
+        Found f;
+        f.pass_max_db = exact.pass[0].max_db;
+        f.pass_min_db = exact.pass[0].min_db;
+        for (const Extremum& e : exact.pass[0].maxima) f.peaks_hz.push_back(frequency_of(b, e.x));
+        for (const Extremum& e : exact.pass[0].minima) f.dips_hz.push_back(frequency_of(b, e.x));
+        if (exact.stop[0]) {
+            f.stop_min_db = exact.stop[0]->min_db;
+            for (const Extremum& e : exact.stop[0]->minima) f.stop_dips_hz.push_back(frequency_of(b, e.x));
+            f.zeros_hz = exact.zeros_hz;
+        }
+        *found = std::move(f);
+    }
     std::vector<Pending> pending = figures_of(s, exact_response.singly_terminated());
     for (Pending& p : pending) p.figure.measured = p.measure(exact, 0);
     if (rounded) {

@@ -29,7 +29,11 @@ struct Figure {
 // A figure may lie from its claim by what the printed digits leave open: half a step of the
 // claim's last digit, plus, to first order, what half a step of the last digit of every
 // printed part value moves the measurement by.
-std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr);
+// With `found`, an untransformed design's searches of its printed ladder are handed back, for
+// the requirement's search of the same bands (compliance.h).
+struct Found;
+std::vector<Figure> measure_figures(const Design& design, const Ladder* rounded = nullptr,
+                                    std::optional<Found>* found = nullptr);
 
 // The bands of a design as the measurements see them; a band-pass or band-stop has a side
 // below its centre (0) and one above (1), every other design one side.

@@ -39,7 +39,7 @@ long double round_up(long double v) {
 
 }  // namespace
 
-Requirement requirement_of(const Design& d, std::optional<Searched>* printed) {
+Requirement requirement_of(const Design& d, std::optional<Searched>* printed, const Found* found) {
     Requirement r;
     const long double fc = d.pass_edge_hz, fs = d.stop_edge_hz;
     const bool high_pass = !d.map.transformed() && d.map.form() == FilterForm::high_pass;
@@ -56,7 +56,7 @@ Requirement requirement_of(const Design& d, std::optional<Searched>* printed) {
     // The printed digits of the parts, and of a printed limit, bound how closely the exact
     // ladder can keep the limits; the slack is that bound, shown to two digits.
     const Ladder& measured = image ? *d.lowpass : d.ladder;
-    Searched exact = searched(measured, r);
+    Searched exact = found && !d.map.transformed() ? searched(measured, r, *found) : searched(measured, r);
     long double spread = printed_digits_spread_db(measured, r, exact);
     if (d.program.ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;

@@ -47,8 +47,12 @@ inline constexpr long double default_slack_db = 0.01L;
 // The slack is measured about one search of the ladder; with `printed`, that search is handed
 // back when it was of the design's own ladder against these bands (a transform's exact image
 // is measured on its low-pass instead), so that the printed verdict need not search again.
+// With `found`, the figure table's search of the same ladder over the same bands (found.h)
+// serves as that search wherever it has the extremes.
 struct Searched;
-Requirement requirement_of(const Design& design, std::optional<Searched>* printed = nullptr);
+struct Found;
+Requirement requirement_of(const Design& design, std::optional<Searched>* printed = nullptr,
+                           const Found* found = nullptr);
 
 // The user's own limits in place of the report's; either may be left as it is.
 struct Limits {
