@@ -136,6 +136,19 @@ TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
         if (d.stop_band_equiripple) {
             EXPECT_NEAR(static_cast<double>(stop_figure), static_cast<double>(stop_min), static_cast<double>(agreement_db));
         }
+        // The requirement's search as the analysis takes it from the figure table's, where the
+        // design is not transformed; and the least return loss read at the loss peaks it found,
+        // against a search of |S11| over the pass band.
+        std::optional<Found> found;
+        measure_figures(d, nullptr, &found);
+        ASSERT_EQ(found.has_value(), !c.band);
+        const Searched printed = found ? searched(d.ladder, req, *found) : searched(d.ladder, req);
+        EXPECT_NEAR(static_cast<double>(printed.compliance.ripple_db), static_cast<double>(ripple),
+                    static_cast<double>(agreement_db));
+        EXPECT_NEAR(static_cast<double>(printed.compliance.stop_min_db), static_cast<double>(stop_min),
+                    static_cast<double>(agreement_db));
+        EXPECT_NEAR(static_cast<double>(least_return_loss_db(d.ladder, response, req, printed)),
+                    static_cast<double>(least_return_loss_db(response, req, printed.search)), 1e-6);
         // Each loss pole where the loss has no bound: the 15th of `10, 10.02, 15` lies just above
         // FS, beside the dip that the stop band's edge makes.
         for (const Figure& f : figures)
