@@ -229,12 +229,22 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
     // by Brent's method otherwise (a notch that is no zero, or the bracket's end). A sample at
     // the bracket's end may be low because the next zero lies beyond it, with this one's zero
     // inside beside it: the refinement starts from the least of finer samples between the
-    // neighbours, so that it takes the deeper of the two.
-    std::vector<Extremum> minima;
+    // neighbours, so that it takes the deeper of the two. The deepest samples are refined
+    // first: once a true zero is found, a minimum that is no zero's parabola cannot be the
+    // answer (it is neither deeper nor a zero to be told apart), and Brent's search of it,
+    // which crept up to a bracket's end from every pole, is left out.
+    std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < xs.size(); ++k) {
         const bool left = k == 0 || ys[k] <= ys[k - 1];
         const bool right = k + 1 == xs.size() || ys[k] <= ys[k + 1];
-        if (!left || !right) continue;
+        if (left && right) candidates.push_back(k);
+    }
+    std::vector<std::size_t> deepest_first = candidates;
+    std::stable_sort(deepest_first.begin(), deepest_first.end(),
+                     [&](std::size_t i, std::size_t j) { return ys[i] < ys[j]; });
+    std::vector<Extremum> minima(candidates.size());
+    bool zero_found = false;
+    for (const std::size_t k : deepest_first) {
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
         Extremum e{xs[k], gain(xs[k]), xs[lo], xs[hi]};
         constexpr int finer = 16;
@@ -247,11 +257,12 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
             if (loss[i] > l0) x0 = between[i], l0 = loss[i];
         const long double a0 = std::max(xs[lo], x0 - h), b0 = std::min(xs[hi], x0 + h);
         auto p = zero_by_vertices(gain, x0, a0, b0);
-        if (!p) p = numerics::least_on(gain, a0, b0);
-        if (p->value < e.value) e.x = p->x, e.value = p->value;
+        if (!p && !(zero_found && e.value > zero_gain)) p = numerics::least_on(gain, a0, b0);
+        if (p && p->value < e.value) e.x = p->x, e.value = p->value;
         for (std::size_t j : {lo, hi})
             if (const long double g = gain(xs[j]); g <= e.value) e.x = xs[j], e.value = g;
-        minima.push_back(e);
+        zero_found = zero_found || e.value <= zero_gain;
+        minima[static_cast<std::size_t>(std::lower_bound(candidates.begin(), candidates.end(), k) - candidates.begin())] = e;
     }
     // Two zeros in one bracket (parts moved off their values) are told apart by the one
     // expected: of the true zeros the nearest to it, not the one that rounding made deeper.
