@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include <sys/platform/x86.h>
+
 namespace laddersim {
 
 namespace {
@@ -467,10 +469,10 @@ inline void network_step(Block& b, const Response::Stage& stage, const Response:
 
 // The chain across a block of angular frequencies, load end first. A closed-form stage that
 // blocks (an open in the conductor, a short across the rails) divides by zero: the infinity
-// it makes reaches the source voltage, and its loss reads infinite.
-__attribute__((target_clones("avx2", "default")))
-void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
-                 Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
+// it makes reaches the source voltage, and its loss reads infinite. Compiled twice, below.
+__attribute__((always_inline)) inline void block_chain_of(Block& b, const std::vector<Response::Stage>& stages,
+                                                          const Response::Step* steps, Ratios* stack, Rate inductor,
+                                                          Rate capacitor, double load_current) {
     using Form = Response::Stage::Form;
     for (std::size_t j = 0; j < block; ++j) {
         b.vr[j] = 1;
@@ -489,6 +491,25 @@ void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Res
         case Form::network: network_step(b, *s, steps, stack, inductor, capacitor); break;
         }
     }
+}
+
+// The same operations in AVX2's wider lanes and in SSE2's, chosen by the C library's own
+// reading of the processor (no CPUID of ours at start-up, which a virtual machine traps).
+__attribute__((target("avx2"))) void block_chain_avx2(Block& b, const std::vector<Response::Stage>& stages,
+                                                      const Response::Step* steps, Ratios* stack, Rate inductor,
+                                                      Rate capacitor, double load_current) {
+    block_chain_of(b, stages, steps, stack, inductor, capacitor, load_current);
+}
+
+void block_chain_sse2(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
+                      Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
+    block_chain_of(b, stages, steps, stack, inductor, capacitor, load_current);
+}
+
+void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
+                 Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
+    static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+    (avx2 ? block_chain_avx2 : block_chain_sse2)(b, stages, steps, stack, inductor, capacitor, load_current);
 }
 
 }  // namespace
