@@ -320,8 +320,10 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
     const std::vector<std::vector<long double>> exact_zeros = branch_zeros_hz(d.ladder);
     std::vector<std::optional<BranchZero>> pole_branches;
     for (long double z : exact.zeros_hz) pole_branches.push_back(branch_zero_at(exact_zeros, z));
+    std::optional<Ladder> image;  // a transform's, made anew for each move
     for_each_half_step(moved, [&] {
-        const Ladder ladder = remade ? transformed(moved, d.map.edges()) : moved;
+        if (remade) image = transformed(moved, d.map.edges());
+        const Ladder& ladder = remade ? *image : moved;
         const Response r(ladder);
         View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true, {}};
         std::optional<std::vector<std::vector<long double>>> zeros;  // every branch's, where one is not a resonator
