@@ -246,7 +246,8 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
     bool zero_found = false;
     for (const std::size_t k : deepest_first) {
         const std::size_t lo = k == 0 ? 0 : k - 1, hi = std::min(k + 1, xs.size() - 1);
-        Extremum e{xs[k], gain(xs[k]), xs[lo], xs[hi]};
+        const long double sample_gain = gain(xs[k]);
+        Extremum e{xs[k], sample_gain, xs[lo], xs[hi]};
         constexpr int finer = 16;
         const long double h = (xs[hi] - xs[lo]) / finer;
         std::vector<long double> between(finer - 1);
@@ -259,8 +260,17 @@ long double transmission_zero(const Response& response, long double lo_hz, long 
         auto p = zero_by_vertices(gain, x0, a0, b0);
         if (!p && !(zero_found && e.value > zero_gain)) p = numerics::least_on(gain, a0, b0);
         if (p && p->value < e.value) e.x = p->x, e.value = p->value;
-        for (std::size_t j : {lo, hi})
+        // The sample's own |H|^2 ties the batch loss to |H|^2 (the loss is a constant less
+        // 10 log10 |H|^2): a neighbour whose batch loss lies more than 3 dB below what e's value
+        // means, far beyond the batch error, cannot reach that value and is not taken again.
+        const long double sample_db = -ys[k], offset_db = sample_db + 10 * std::log10(sample_gain);
+        for (std::size_t j : {lo, hi}) {
+            const long double neighbour_db = -ys[j];
+            if (sample_db <= 300 && neighbour_db <= 300 && std::isfinite(offset_db) &&
+                offset_db - 10 * std::log10(e.value) > neighbour_db + 3)
+                continue;
             if (const long double g = gain(xs[j]); g <= e.value) e.x = xs[j], e.value = g;
+        }
         zero_found = zero_found || e.value <= zero_gain;
         minima[static_cast<std::size_t>(std::lower_bound(candidates.begin(), candidates.end(), k) - candidates.begin())] = e;
     }
