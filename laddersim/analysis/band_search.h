@@ -125,20 +125,22 @@ std::vector<Extremum> local_extrema(F f, const std::vector<long double>& xs, con
 
 // Samples of f at xs for local_extrema, from the batch values ys, each taken again from f
 // wherever local_extrema reads more than its order: at both ends of every comparison of
-// neighbours that batch_error_db leaves undecided, and at every local extremum of either kind
+// neighbours that the batch error (`error`, of a batch value: batch_error_db, or
+// batch_pass_band_error_db where every x lies in a pass band) leaves undecided, and at every local extremum of either kind
 // and its two neighbours. What is left are batch values whose order against each neighbour is
 // the order of f's own by more than both their errors, all that local_extrema asks of them: it
 // then finds the extrema that it finds from f's samples alone, with the same values and places,
 // to the bit, for a point call's price only where the samples are close.
-template <class F>
-std::vector<long double> decided_samples(F f, const std::vector<long double>& xs, std::vector<long double> ys) {
+template <class F, class E>
+std::vector<long double> decided_samples(F f, const std::vector<long double>& xs, std::vector<long double> ys,
+                                         E error) {
     const std::size_t n = xs.size();
     std::vector<char> own(n, 0);
     auto take = [&](std::size_t k) {
         if (!own[k]) ys[k] = f(xs[k]), own[k] = 1;
     };
     for (std::size_t k = 0; k + 1 < n; ++k)
-        if (!(std::fabs(ys[k] - ys[k + 1]) > batch_error_db(ys[k]) + batch_error_db(ys[k + 1]))) take(k), take(k + 1);
+        if (!(std::fabs(ys[k] - ys[k + 1]) > error(ys[k]) + error(ys[k + 1]))) take(k), take(k + 1);
     // Every comparison is now decided as f's samples decide it, and so is every extremum.
     for (std::size_t k = 0; k < n; ++k) {
         const bool up = (k == 0 || ys[k] >= ys[k - 1]) && (k + 1 == n || ys[k] >= ys[k + 1]);

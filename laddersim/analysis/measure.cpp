@@ -105,7 +105,8 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     // Between the terminations every minimum lies at 0 dB, and which of them is least (where
     // the matched load is read) is decided by the last digits of the point call: the batch
     // samples are taken again from it wherever the extrema read them.
-    const std::vector<long double> ys = decided_samples(loss, us, sampled_loss(response, bands, us));
+    const std::vector<long double> ys =
+        decided_samples(loss, us, sampled_loss(response, bands, us), batch_pass_band_error_db);
     auto maxima = local_extrema(loss, us, ys, true);
     auto minima = local_extrema(loss, us, ys, false);
     // The matched load is read where the least loss lies: that place to the last digits, by

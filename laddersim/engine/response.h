@@ -151,6 +151,11 @@ inline long double batch_error_db(long double loss_db) {
     return 1e-9L + 1e-11L * std::fabs(loss_db);
 }
 
+// The same at a frequency of the pass band, the table's first row.
+inline long double batch_pass_band_error_db(long double loss_db) {
+    return std::isfinite(loss_db) ? 1e-10L : std::numeric_limits<long double>::infinity();
+}
+
 // Convenience for a single point.
 long double loss_db(const Ladder& ladder, long double f_hz);
 long double group_delay_s(const Ladder& ladder, long double f_hz);
