@@ -43,6 +43,29 @@ long double power_from_poles(const synthesis::Approximation& a, long double w) {
     return p;
 }
 
+// |H(jw)|^2 from the poles and the loss poles alone, in long double, 1 at DC.
+long double power_from_poles_and_zeros(const synthesis::Approximation& a, long double w) {
+    long double p = power_from_poles(a, w);
+    for (const Real& z : a.zeros) {
+        const long double z2 = static_cast<long double>(z * z);
+        p *= (z2 - w * w) * (z2 - w * w) / (z2 * z2);
+    }
+    return p;
+}
+
+// The normalised ladder's loss against the response's own transfer function, from its poles
+// and zeros, at `per_decade` points a decade from 0.01 to 100 times the cutoff; `passed` is the
+// share of the available power the ends let through at DC (1 but for a flat loss).
+void expect_loss_of_response(const Ladder& ladder, const synthesis::Approximation& a, int per_decade,
+                             long double passed = 1) {
+    const Response response(ladder);
+    for (int i = 0; i <= 4 * per_decade; ++i) {
+        const long double w = std::pow(10.0L, -2 + i / static_cast<long double>(per_decade));
+        ASSERT_CLOSE(response.loss_db(w), -10 * std::log10(passed * power_from_poles_and_zeros(a, w)), 1e-6L)
+            << "at " << w;
+    }
+}
+
 TEST(Approximations, DefiningFunctionsAreTheirFormulas) {
     // Butterworth and Chebyshev in closed form.
     for (int n : {1, 4, 7}) {
@@ -162,12 +185,8 @@ TEST_P(LadderLoss, EqualsTheResponseFromItsPolesEverywhere) {
                 // At DC a ladder passes 4 RS RL / (RS + RL)^2 of the available power.
                 const long double t = load ? 4 * *load / ((1 + *load) * (1 + *load)) : 1;
                 const synthesis::Approximation a = synthesis::approximate(d.response);
+                expect_loss_of_response(d.lowpass, a, 20, t);
                 const Response ladder(d.lowpass);
-                for (int i = 0; i <= 80; ++i) {
-                    const long double w = std::pow(10.0L, -2 + i / 20.0L);
-                    const long double expected = -10 * std::log10(t * power_from_poles(a, w));
-                    ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w << " times the cutoff";
-                }
                 // The flat loss: the ladder's DC loss beyond the response's own.
                 if (load) {
                     const long double response_dc = -10 * std::log10(static_cast<long double>(a.dc_transmission));
@@ -204,12 +223,9 @@ TEST_P(LadderLoss, FromAnIdealSourceEqualsTheResponseFromItsPoles) {
             ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
             EXPECT_EQ(d.lowpass.branches.front().placement, Placement::series);
             const synthesis::Approximation a = synthesis::approximate(d.response);
-            const Response ladder(d.lowpass);
-            for (int i = 0; i <= 80; ++i) {
-                const long double w = std::pow(10.0L, -2 + i / 20.0L);
-                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles(a, w)), 1e-6L) << "at " << w;
-            }
+            expect_loss_of_response(d.lowpass, a, 20);
             // The same loss as the voltage across the load for 1 V of source.
+            const Response ladder(d.lowpass);
             EXPECT_CLOSE(ladder.loss_db(0.7L), -20 * std::log10(std::abs(ladder.voltage_ratio(0.7L))), 1e-12L);
         }
 }
@@ -454,16 +470,6 @@ synthesis::Designed with_zeros(Kind k, int n, long double ripple, long double st
     return synthesis::design(q);
 }
 
-// |H(jw)|^2 from the poles and the loss poles alone, in long double, 1 at DC.
-long double power_from_poles_and_zeros(const synthesis::Approximation& a, long double w) {
-    long double p = power_from_poles(a, w);
-    for (const Real& z : a.zeros) {
-        const long double z2 = static_cast<long double>(z * z);
-        p *= (z2 - w * w) * (z2 - w * w) / (z2 * z2);
-    }
-    return p;
-}
-
 // The arms' resonances (a series tank's or a shunt series-LC's), normalised, in the ladder's order.
 std::vector<long double> tank_resonances(const Ladder& l) {
     std::vector<long double> w;
@@ -471,6 +477,17 @@ std::vector<long double> tank_resonances(const Ladder& l) {
         if (b.network.join != Network::Join::part)
             w.push_back(resonance_hz(b.network.members[0].part.value.v, b.network.members[1].part.value.v));
     return w;
+}
+
+// Each loss pole of the normalised ladder where the response puts it, to 1e-7 relative.
+void expect_loss_poles_of_response(const Ladder& ladder, const synthesis::Approximation& a) {
+    std::vector<long double> at = tank_resonances(ladder);
+    ASSERT_EQ(at.size(), a.zeros.size());
+    std::sort(at.begin(), at.end());
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const long double z = static_cast<long double>(a.zeros[k]);
+        EXPECT_CLOSE(at[k], z, 1e-7L * z);
+    }
 }
 
 TEST(FiniteZeros, EvenOrdersAreTheModifiedFormsOfTheirFunctions) {
@@ -596,20 +613,8 @@ TEST(FiniteZeros, LadderLossEqualsTheResponseFromItsPolesAndZeros) {
                 } else {
                     EXPECT_CLOSE(synthesis::loss_db(d.response, 1), row.stop_min, 1e-9L);
                 }
-                const Response ladder(d.lowpass);
-                for (int i = 0; i <= 200; ++i) {
-                    const long double w = std::pow(10.0L, -2 + i / 50.0L);
-                    const long double expected = -10 * std::log10(power_from_poles_and_zeros(a, w));
-                    ASSERT_CLOSE(ladder.loss_db(w), expected, 1e-6L) << "at " << w;
-                }
-                // Each loss pole where the response puts it.
-                std::vector<long double> at = tank_resonances(d.lowpass);
-                ASSERT_EQ(at.size(), a.zeros.size());
-                std::sort(at.begin(), at.end());
-                for (std::size_t k = 0; k < at.size(); ++k) {
-                    const long double z = static_cast<long double>(a.zeros[k]);
-                    EXPECT_CLOSE(at[k], z, 1e-7L * z);
-                }
+                expect_loss_of_response(d.lowpass, a, 50);
+                expect_loss_poles_of_response(d.lowpass, a);
             }
 }
 
@@ -652,12 +657,7 @@ TEST(FiniteZeros, UnequalEndsCostTheirFlatLossAndNoMore) {
                     const Response ladder(d.lowpass);
                     EXPECT_CLOSE(ladder.loss_db(0), -10 * std::log10(t), 1e-12L);
                     EXPECT_CLOSE(d.prototype.flat_loss_db, -10 * std::log10(t) - synthesis::loss_db(d.response, 0), 1e-12L);
-                    const synthesis::Approximation a = synthesis::approximate(d.response);
-                    for (int i = 0; i <= 80; ++i) {
-                        const long double w = std::pow(10.0L, -2 + i / 20.0L);
-                        ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(t * power_from_poles_and_zeros(a, w)), 1e-6L)
-                            << "at " << w;
-                    }
+                    expect_loss_of_response(d.lowpass, synthesis::approximate(d.response), 20, t);
                 }
 }
 
@@ -696,18 +696,8 @@ TEST(FiniteZeros, IntoAnOpenEndTheOrderDecidesTheForm) {
                 EXPECT_EQ(d.response.even_type, synthesis::EvenType::b);
             }
             const synthesis::Approximation a = synthesis::approximate(d.response);
-            const Response ladder(d.lowpass);
-            for (int i = 0; i <= 80; ++i) {
-                const long double w = std::pow(10.0L, -2 + i / 20.0L);
-                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles_and_zeros(a, w)), 1e-6L) << "at " << w;
-            }
-            std::vector<long double> at = tank_resonances(d.lowpass);
-            ASSERT_EQ(at.size(), a.zeros.size());
-            std::sort(at.begin(), at.end());
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                const long double z = static_cast<long double>(a.zeros[i]);
-                EXPECT_CLOSE(at[i], z, 1e-7L * z);
-            }
+            expect_loss_of_response(d.lowpass, a, 20);
+            expect_loss_poles_of_response(d.lowpass, a);
         }
 }
 
@@ -729,12 +719,7 @@ TEST(FiniteZeros, FromAnIdealSourceASeriesBranchComesFirst) {
             EXPECT_EQ(d.lowpass.source_r.v, 0);
             ASSERT_EQ(d.lowpass.branches.size(), static_cast<std::size_t>(n));
             EXPECT_EQ(d.lowpass.branches[0].placement, Placement::series);
-            const synthesis::Approximation a = synthesis::approximate(d.response);
-            const Response ladder(d.lowpass);
-            for (int i = 0; i <= 80; ++i) {
-                const long double w = std::pow(10.0L, -2 + i / 20.0L);
-                ASSERT_CLOSE(ladder.loss_db(w), -10 * std::log10(power_from_poles_and_zeros(a, w)), 1e-6L) << "at " << w;
-            }
+            expect_loss_of_response(d.lowpass, synthesis::approximate(d.response), 20);
         }
 }
 
