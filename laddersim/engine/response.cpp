@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <numbers>
+#include <utility>
 
 #include <sys/platform/x86.h>
 
@@ -338,16 +340,16 @@ struct Rate {
 
 // One stage across the block: X at each frequency from `x`, then the chain's update, as in
 // Response::chain. Every loop is over the frequencies alone, so it runs in vector lanes.
-template <class X>
+template <std::size_t lanes, class X>
 inline void stage_step(Block& b, bool series, X x) {
     if (series) {
-        for (std::size_t j = 0; j < block; ++j) {
+        for (std::size_t j = 0; j < lanes; ++j) {
             const double xj = x(j);
             b.vr[j] -= xj * b.ii[j];
             b.vi[j] += xj * b.ir[j];
         }
     } else {
-        for (std::size_t j = 0; j < block; ++j) {
+        for (std::size_t j = 0; j < lanes; ++j) {
             const double xj = x(j);
             b.ir[j] -= xj * b.vi[j];
             b.ii[j] += xj * b.vr[j];
@@ -360,6 +362,7 @@ inline void stage_step(Block& b, bool series, X x) {
 // complex arithmetic, and no more rounding, since the complex steps of such a network only
 // add products by exact zeros. An inductor is wL over 1, a capacitor -1 over wC; in series
 // the reactances add, in parallel X = Xa Xb / (Xa + Xb).
+template <std::size_t lanes>
 inline void reactive_step(Block& b, const Response::Stage& stage, const Response::Step* steps, Ratios* stack) {
     using Op = Response::Step::Op;
     std::size_t top = 0;
@@ -370,7 +373,7 @@ inline void reactive_step(Block& b, const Response::Stage& stage, const Response
             const bool inductor = s->kind == PartKind::inductor;
             double *wv = inductor ? r.nr : r.dr, *other = inductor ? r.dr : r.nr;
             const double constant = inductor ? 1 : -1;
-            for (std::size_t j = 0; j < block; ++j) {
+            for (std::size_t j = 0; j < lanes; ++j) {
                 wv[j] = b.w[j] * v;
                 other[j] = constant;
             }
@@ -384,7 +387,7 @@ inline void reactive_step(Block& b, const Response::Stage& stage, const Response
         for (std::size_t k = top - s->count + 1; k < top; ++k) {
             const Ratios& m = stack[k];
             const double* m_product = series ? m.dr : m.nr;
-            for (std::size_t j = 0; j < block; ++j) {
+            for (std::size_t j = 0; j < lanes; ++j) {
                 const double c = a.nr[j] * m.dr[j] + m.nr[j] * a.dr[j];
                 product[j] = product[j] * m_product[j];
                 cross[j] = c;
@@ -395,18 +398,19 @@ inline void reactive_step(Block& b, const Response::Stage& stage, const Response
     // Z = jX in the conductor; across the rails Y = 1/(jX) = j(-1/X).
     const Ratios& r = stack[0];
     if (stage.series)
-        stage_step(b, true, [&](std::size_t j) { return r.nr[j] / r.dr[j]; });
+        stage_step<lanes>(b, true, [&](std::size_t j) { return r.nr[j] / r.dr[j]; });
     else
-        stage_step(b, false, [&](std::size_t j) { return -r.dr[j] / r.nr[j]; });
+        stage_step<lanes>(b, false, [&](std::size_t j) { return -r.dr[j] / r.nr[j]; });
 }
 
 // A network stage's steps across the block, on a stack of `Ratios`, as evaluate() takes them;
 // then the chain's update with its impedance (in the conductor) or admittance (across).
+template <std::size_t lanes>
 inline void network_step(Block& b, const Response::Stage& stage, const Response::Step* steps, Ratios* stack,
                          Rate inductor, Rate capacitor) {
     using Op = Response::Step::Op;
     if (stage.reactive) {
-        reactive_step(b, stage, steps, stack);
+        reactive_step<lanes>(b, stage, steps, stack);
         return;
     }
     std::size_t top = 0;
@@ -421,7 +425,7 @@ inline void network_step(Block& b, const Response::Stage& stage, const Response:
             const Rate rate = s->kind == PartKind::inductor ? inductor : capacitor;
             const double reactive = s->kind == PartKind::resistor ? 0 : v;
             const double a = s->kind == PartKind::resistor ? v : v * rate.a, bw = v * rate.b;
-            for (std::size_t j = 0; j < block; ++j) {
+            for (std::size_t j = 0; j < lanes; ++j) {
                 xr[j] = a + bw * b.w[j];
                 xi[j] = reactive * b.w[j];
                 one_r[j] = 1;
@@ -439,7 +443,7 @@ inline void network_step(Block& b, const Response::Stage& stage, const Response:
             const Ratios& m = stack[k];
             const double *mnr = series ? m.nr : m.dr, *mni = series ? m.ni : m.di;
             const double *mdr = series ? m.dr : m.nr, *mdi = series ? m.di : m.ni;
-            for (std::size_t j = 0; j < block; ++j) {
+            for (std::size_t j = 0; j < lanes; ++j) {
                 const double cr = anr[j] * mdr[j] - ani[j] * mdi[j] + mnr[j] * adr[j] - mni[j] * adi[j];
                 const double ci = anr[j] * mdi[j] + ani[j] * mdr[j] + mnr[j] * adi[j] + mni[j] * adr[j];
                 const double pr = adr[j] * mdr[j] - adi[j] * mdi[j], pim = adr[j] * mdi[j] + adi[j] * mdr[j];
@@ -458,7 +462,7 @@ inline void network_step(Block& b, const Response::Stage& stage, const Response:
     const double *from_r = stage.series ? b.ir : b.vr, *from_i = stage.series ? b.ii : b.vi;
     const double *num_r = stage.series ? r.nr : r.dr, *num_i = stage.series ? r.ni : r.di;
     const double *den_r = stage.series ? r.dr : r.nr, *den_i = stage.series ? r.di : r.ni;
-    for (std::size_t j = 0; j < block; ++j) {
+    for (std::size_t j = 0; j < lanes; ++j) {
         const double n = den_r[j] * den_r[j] + den_i[j] * den_i[j];
         const double xr = (num_r[j] * den_r[j] + num_i[j] * den_i[j]) / n;
         const double xi = (num_i[j] * den_r[j] - num_r[j] * den_i[j]) / n;
@@ -469,12 +473,14 @@ inline void network_step(Block& b, const Response::Stage& stage, const Response:
 
 // The chain across a block of angular frequencies, load end first. A closed-form stage that
 // blocks (an open in the conductor, a short across the rails) divides by zero: the infinity
-// it makes reaches the source voltage, and its loss reads infinite. Compiled twice, below.
+// it makes reaches the source voltage, and its loss reads infinite. Compiled for each width
+// and each instruction set, below.
+template <std::size_t lanes>
 __attribute__((always_inline)) inline void block_chain_of(Block& b, const std::vector<Response::Stage>& stages,
                                                           const Response::Step* steps, Ratios* stack, Rate inductor,
                                                           Rate capacitor, double load_current) {
     using Form = Response::Stage::Form;
-    for (std::size_t j = 0; j < block; ++j) {
+    for (std::size_t j = 0; j < lanes; ++j) {
         b.vr[j] = 1;
         b.vi[j] = 0;
         b.ir[j] = load_current;
@@ -483,33 +489,48 @@ __attribute__((always_inline)) inline void block_chain_of(Block& b, const std::v
     for (auto s = stages.rbegin(); s != stages.rend(); ++s) {
         const double k = static_cast<double>(s->k), m = static_cast<double>(s->m);
         switch (s->form) {
-        case Form::proportional: stage_step(b, s->series, [&](std::size_t j) { return b.w[j] * k; }); break;
-        case Form::inverse: stage_step(b, s->series, [&](std::size_t j) { return -1.0 / (b.w[j] * k); }); break;
+        case Form::proportional: stage_step<lanes>(b, s->series, [&](std::size_t j) { return b.w[j] * k; }); break;
+        case Form::inverse: stage_step<lanes>(b, s->series, [&](std::size_t j) { return -1.0 / (b.w[j] * k); }); break;
         case Form::resonant:
-            stage_step(b, s->series, [&](std::size_t j) { return b.w[j] * k / (1.0 - b.w[j] * b.w[j] * m); });
+            stage_step<lanes>(b, s->series, [&](std::size_t j) { return b.w[j] * k / (1.0 - b.w[j] * b.w[j] * m); });
             break;
-        case Form::network: network_step(b, *s, steps, stack, inductor, capacitor); break;
+        case Form::network: network_step<lanes>(b, *s, steps, stack, inductor, capacitor); break;
         }
     }
 }
 
+// The widths a block runs at: a search's few samples take a narrow one, a sweep the widest.
+// Each lane's arithmetic is the same at every width, so the width changes no bit.
+constexpr std::size_t widths[] = {8, 16, 32, block};
+
+using BlockChain = void (*)(Block&, const std::vector<Response::Stage>&, const Response::Step*, Ratios*, Rate, Rate,
+                            double);
+
 // The same operations in AVX2's wider lanes and in SSE2's, chosen by the C library's own
 // reading of the processor (no CPUID of ours at start-up, which a virtual machine traps).
+template <std::size_t lanes>
 __attribute__((target("avx2"))) void block_chain_avx2(Block& b, const std::vector<Response::Stage>& stages,
                                                       const Response::Step* steps, Ratios* stack, Rate inductor,
                                                       Rate capacitor, double load_current) {
-    block_chain_of(b, stages, steps, stack, inductor, capacitor, load_current);
+    block_chain_of<lanes>(b, stages, steps, stack, inductor, capacitor, load_current);
 }
 
+template <std::size_t lanes>
 void block_chain_sse2(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
                       Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
-    block_chain_of(b, stages, steps, stack, inductor, capacitor, load_current);
+    block_chain_of<lanes>(b, stages, steps, stack, inductor, capacitor, load_current);
 }
 
-void block_chain(Block& b, const std::vector<Response::Stage>& stages, const Response::Step* steps,
-                 Ratios* stack, Rate inductor, Rate capacitor, double load_current) {
+// The chain for the narrowest width that holds n frequencies, and that width.
+std::pair<BlockChain, std::size_t> block_chain_for(std::size_t n) {
     static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
-    (avx2 ? block_chain_avx2 : block_chain_sse2)(b, stages, steps, stack, inductor, capacitor, load_current);
+    static constexpr BlockChain avx2_chains[] = {block_chain_avx2<widths[0]>, block_chain_avx2<widths[1]>,
+                                                 block_chain_avx2<widths[2]>, block_chain_avx2<widths[3]>};
+    static constexpr BlockChain sse2_chains[] = {block_chain_sse2<widths[0]>, block_chain_sse2<widths[1]>,
+                                                 block_chain_sse2<widths[2]>, block_chain_sse2<widths[3]>};
+    std::size_t k = 0;
+    while (widths[k] < n && k + 1 < std::size(widths)) ++k;
+    return {(avx2 ? avx2_chains : sse2_chains)[k], widths[k]};
 }
 
 }  // namespace
@@ -523,8 +544,9 @@ void Response::loss_db(std::span<const double> f_hz, std::span<double> out) cons
     std::vector<Ratios> stack(closed_only_ ? 0 : depth_);
     for (std::size_t first = 0; first < f_hz.size(); first += block) {
         const std::size_t n = std::min(block, f_hz.size() - first);
-        // A short last block repeats its last frequency: the lanes always run full.
-        for (std::size_t j = 0; j < block; ++j) b.w[j] = 2 * std::numbers::pi * f_hz[first + std::min(j, n - 1)];
+        const auto [block_chain, lanes] = block_chain_for(n);
+        // A short block repeats its last frequency: the lanes always run full.
+        for (std::size_t j = 0; j < lanes; ++j) b.w[j] = 2 * std::numbers::pi * f_hz[first + std::min(j, n - 1)];
         block_chain(b, stages_, steps_.data(), stack.data(), Rate(losses_.inductor), Rate(losses_.capacitor),
                     load_current);
         for (std::size_t j = 0; j < n; ++j) {
