@@ -122,6 +122,42 @@ std::optional<long double> resonance_hz(const Branch& b) {
     return 1 / (2 * pi * std::sqrt(lc));
 }
 
+// The transmission zeros of a ladder whose every branch is a single part or a resonator of an
+// inductor and a capacitor: the resonances of the tanks in the conductor and of the arms
+// across the rails, where the path is blocked outright, in closed form. Any other branch
+// (more parts, a resistor in a resonator, a part of no positive value) leaves its zeros to the
+// search of the response: empty.
+std::optional<std::vector<long double>> blocking_resonances_hz(const Ladder& ladder) {
+    std::vector<long double> out;
+    for (const Branch& b : ladder.branches) {
+        if (b.network.join == Network::Join::part) continue;  // a zero at DC or at infinity only
+        if (!resonator_of(b.network)) return std::nullopt;
+        const bool tank = b.placement == Placement::series && b.network.join == Network::Join::parallel;
+        const bool arm = b.placement == Placement::shunt && b.network.join == Network::Join::series;
+        if (!tank && !arm) continue;  // it blocks nothing at a finite frequency
+        const std::optional<long double> f = resonance_hz(b);
+        if (!f) return std::nullopt;
+        out.push_back(*f);
+    }
+    return out;
+}
+
+// The zero of a claimed pole's bracket: of the blocking resonances there, the nearest to the
+// claim (on a log scale), as the search of the response takes it; the search where there is
+// none or the resonances are not had in closed form.
+long double pole_zero_hz(const Response& r, const std::optional<std::vector<long double>>& resonances,
+                         long double lo_hz, long double hi_hz, long double expected_hz) {
+    if (resonances) {
+        std::optional<long double> nearest;
+        for (long double f : *resonances)
+            if (f >= lo_hz && f <= hi_hz &&
+                (!nearest || std::fabs(std::log(f / expected_hz)) < std::fabs(std::log(*nearest / expected_hz))))
+                nearest = f;
+        if (nearest) return *nearest;
+    }
+    return transmission_zero(r, lo_hz, hi_hz, expected_hz);
+}
+
 std::optional<long double> zero_of_same_branch(const Ladder& ladder, const Ladder& other, long double zero_hz) {
     const std::vector<std::vector<long double>> from = branch_zeros_hz(ladder);
     const std::optional<BranchZero> at = branch_zero_at(from, zero_hz);
@@ -200,7 +236,11 @@ Setting setting_of(const Design& d) {
 View full_view(const Setting& s, const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
     View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, false, {}};
     for (const Bands& b : s.sides) v.pass.push_back(pass_band(r, b));
-    for (const Pole& p : s.poles) v.zeros_hz.push_back(transmission_zero(r, p.lo_hz, p.hi_hz, p.claim.value.v));
+    // An ideal ladder of resonators has its zeros in closed form, to the last digit, where the
+    // search of its response finds them to 1e-13.
+    const std::optional<std::vector<long double>> resonances = blocking_resonances_hz(reshaped ? *reshaped : s.d.ladder);
+    for (const Pole& p : s.poles)
+        v.zeros_hz.push_back(pole_zero_hz(r, resonances, p.lo_hz, p.hi_hz, p.claim.value.v));
     if (reshaped && of_exact)
         for (std::size_t n = 0; n < s.poles.size(); ++n)
             if (const auto z = zero_of_same_branch(s.d.ladder, *reshaped, of_exact->zeros_hz[n])) v.zeros_hz[n] = *z;
