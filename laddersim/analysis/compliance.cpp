@@ -358,7 +358,11 @@ long double least_return_loss_db(const Response& response, const Requirement& re
 
 long double least_return_loss_db(const Ladder& ladder, const Response& response, const Requirement& req,
                                  const Searched& searched) {
-    if (!reactive(ladder) || req.pass.empty()) return least_return_loss_db(response, req, searched.search);
+    if (!reactive(ladder) || req.pass.empty()) {
+        // A search taken from what was found laid no samples of the pass bands.
+        const bool laid = searched.search.pass_hz.size() == req.pass.size();
+        return least_return_loss_db(response, req, laid ? searched.search : search_for(ladder, req));
+    }
     long double least = loss_ceiling_db;
     for (long double f : searched.where.peaks_hz) least = std::min(least, return_loss_db(response, f));
     return least;
@@ -380,8 +384,9 @@ Searched searched(const Ladder& ladder, const Requirement& req) {
 }
 
 Searched searched(const Ladder& ladder, const Requirement& req, const Found& found) {
-    Searched s{search_for(ladder, req), {}, {}};
-    const std::vector<long double>& zeros = s.search.resonances_hz;
+    // The pass bands' samples (a sine each) are laid only where the pass band is searched.
+    const std::vector<long double> zeros = resonances_hz(ladder);
+    Searched s{{{}, zeros, {}}, {}, {}};
     auto inside = [](const Band& b, long double f) { return f > b.lo_hz && f < b.hi_hz; };
     const bool pass_found = req.pass.size() == 1 && std::isfinite(found.pass_max_db) &&
                             std::isfinite(found.pass_min_db) &&
@@ -401,6 +406,7 @@ Searched searched(const Ladder& ladder, const Requirement& req, const Found& fou
         // What was not found is searched, with the response's own samples.
         const Response r(ladder);
         if (!pass_found) {
+            s.search = search_for(ladder, req);
             s.compliance = compliance(r, req, s.search, &s.where);
             return s;
         }

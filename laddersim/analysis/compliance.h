@@ -92,7 +92,7 @@ long double vswr_of(long double return_loss_db);
 // and where its extremes lie. The slack's spread and the printed verdict share it; neither
 // depends on the limits, which only the verdict (`meets`) reads.
 struct Searched {
-    Search search;
+    Search search;  // its pass-band samples laid only where the pass bands were searched
     Compliance compliance;
     Extremes where;
 };

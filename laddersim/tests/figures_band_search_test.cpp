@@ -148,7 +148,7 @@ TEST(BandSearch, AgreesWithDenseSweepsToATenThousandthOfADecibel) {
         EXPECT_NEAR(static_cast<double>(printed.compliance.stop_min_db), static_cast<double>(stop_min),
                     static_cast<double>(agreement_db));
         EXPECT_NEAR(static_cast<double>(least_return_loss_db(d.ladder, response, req, printed)),
-                    static_cast<double>(least_return_loss_db(response, req, printed.search)), 1e-6);
+                    static_cast<double>(least_return_loss_db(response, req, search_for(d.ladder, req))), 1e-6);
         // Each loss pole where the loss has no bound: the 15th of `10, 10.02, 15` lies just above
         // FS, beside the dip that the stop band's edge makes.
         for (const Figure& f : figures)
