@@ -209,5 +209,29 @@ TEST(BatchLoss, ABlockedPathReadsInfiniteAsThePointCallDoes) {
     EXPECT_NEAR(loss[2], static_cast<double>(r.loss_db(static_cast<long double>(2 * pole))), 1e-12);
 }
 
+// A frequency's loss does not depend on the call it comes in: a search's few samples run in a
+// narrow block, a sweep's many in full ones with a short one last, and each lane takes the same
+// steps at every width. Every count about each block width, on a ladder of closed forms and on
+// one of networks (the band-pass image, with lossy parts).
+TEST(BatchLoss, AFrequencysLossIsTheSameInACallOfAnySize) {
+    const Sweep low = sweep_of("15 zeros", CAUERDSN_PROGRAM, "10\n10.02\n15\n140\n600\nq");
+    const Sweep band = lossy(transformed(low, "", {TransformKind::band_pass, 10e3L, 95e3L, 105e3L}), "lossy band-pass",
+                             Losses{{100, 0}, {300, 0}});
+    for (const Sweep* s : {&low, &band}) {
+        SCOPED_TRACE(s->name);
+        const Response r(s->ladder, s->losses);
+        std::vector<double> f = s->pass;
+        f.insert(f.end(), s->beyond.begin(), s->beyond.end());
+        const std::vector<double> whole = r.loss_db(f);
+        for (const std::size_t n : {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 129, 200}) {
+            SCOPED_TRACE(n);
+            for (std::size_t first = 0; first + n <= f.size(); first += 97) {
+                const std::vector<double> part = r.loss_db(std::span<const double>(f).subspan(first, n));
+                for (std::size_t j = 0; j < n; ++j) ASSERT_EQ(part[j], whole[first + j]) << "at " << f[first + j] << " Hz";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace laddersim
