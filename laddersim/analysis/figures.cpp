@@ -110,6 +110,15 @@ std::optional<long double> same_branch_zero(const std::vector<std::vector<long d
     return to[at.branch][at.place];
 }
 
+// Whether two networks are of one shape and hold the same values, part by part.
+bool same_values(const Network& a, const Network& b) {
+    if (a.join != b.join || a.members.size() != b.members.size()) return false;
+    if (a.join == Network::Join::part) return a.part.kind == b.part.kind && a.part.value.v == b.part.value.v;
+    for (std::size_t k = 0; k < a.members.size(); ++k)
+        if (!same_values(a.members[k], b.members[k])) return false;
+    return true;
+}
+
 // The one zero of a branch that is a two-part resonator blocking the path (a tank in the
 // conductor, an LC arm across the rails), in closed form; empty for any other branch.
 std::optional<long double> resonance_hz(const Branch& b) {
@@ -359,7 +368,12 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
     // closed form), as the move of each pole's branch zero: no search of its response.
     const std::vector<std::vector<long double>> exact_zeros = branch_zeros_hz(d.ladder);
     std::vector<std::optional<BranchZero>> pole_branches;
-    for (long double z : exact.zeros_hz) pole_branches.push_back(branch_zero_at(exact_zeros, z));
+    std::vector<std::optional<long double>> exact_resonances;  // of each pole's branch, in closed form
+    for (long double z : exact.zeros_hz) {
+        pole_branches.push_back(branch_zero_at(exact_zeros, z));
+        exact_resonances.push_back(pole_branches.back() ? resonance_hz(d.ladder.branches[pole_branches.back()->branch])
+                                                        : std::nullopt);
+    }
     std::optional<Ladder> image;  // a transform's, made anew for each move
     for_each_half_step(moved, [&] {
         if (remade) image = transformed(moved, d.map.edges());
@@ -367,11 +381,16 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
         const Response r(ladder);
         View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true, {}};
         std::optional<std::vector<std::vector<long double>>> zeros;  // every branch's, where one is not a resonator
-        for (const std::optional<BranchZero>& at : pole_branches) {
+        for (std::size_t n = 0; n < pole_branches.size(); ++n) {
+            const std::optional<BranchZero>& at = pole_branches[n];
             std::optional<long double> move;
             if (at && ladder.branches.size() == d.ladder.branches.size()) {
-                const auto from = resonance_hz(d.ladder.branches[at->branch]);
-                const auto to = resonance_hz(ladder.branches[at->branch]);
+                const std::optional<long double>& from = exact_resonances[n];
+                // A move of one value leaves every other branch's resonance where it was.
+                const std::optional<long double> to =
+                    from && same_values(ladder.branches[at->branch].network, d.ladder.branches[at->branch].network)
+                        ? from
+                        : resonance_hz(ladder.branches[at->branch]);
                 if (from && to) {
                     move = *to - *from;
                 } else {
