@@ -316,19 +316,27 @@ Compliance compliance(const Response& response, const Requirement& req, const Se
     return compliance_of(req, p, stop);
 }
 
-Compliance compliance_near(const Response& response, const Requirement& req, const Extremes& near) {
-    // Every place at once, by the batch call.
+std::vector<long double> places_hz(const Extremes& near) {
     std::vector<long double> hz = near.peaks_hz;
     hz.insert(hz.end(), near.dips_hz.begin(), near.dips_hz.end());
     hz.insert(hz.end(), near.stop_dips_hz.begin(), near.stop_dips_hz.end());
-    const std::vector<long double> loss = batch_bounded_loss_db(response, hz);
-    auto at = loss.begin();
+    return hz;
+}
+
+Compliance compliance_at(const Requirement& req, const Extremes& near, const std::vector<long double>& loss_db) {
+    auto at = loss_db.begin();
+    auto bounded = [&] { return std::min(*at++, loss_ceiling_db); };
     PassExtremes p;
-    for (std::size_t k = 0; k < near.peaks_hz.size(); ++k) p.max_db = std::max(p.max_db, *at++);
-    for (std::size_t k = 0; k < near.dips_hz.size(); ++k) p.min_db = std::min(p.min_db, *at++);
+    for (std::size_t k = 0; k < near.peaks_hz.size(); ++k) p.max_db = std::max(p.max_db, bounded());
+    for (std::size_t k = 0; k < near.dips_hz.size(); ++k) p.min_db = std::min(p.min_db, bounded());
     long double stop = infinity;
-    for (std::size_t k = 0; k < near.stop_dips_hz.size(); ++k) stop = std::min(stop, *at++);
+    for (std::size_t k = 0; k < near.stop_dips_hz.size(); ++k) stop = std::min(stop, bounded());
     return compliance_of(req, p, stop);
+}
+
+Compliance compliance_near(const Response& response, const Requirement& req, const Extremes& near) {
+    // Every place at once, by the batch call.
+    return compliance_at(req, near, response.loss_db(places_hz(near)));
 }
 
 namespace {
@@ -422,15 +430,32 @@ Searched searched(const Ladder& ladder, const Requirement& req, const Found& fou
     return s;
 }
 
-long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req, const Searched& exact) {
+namespace {
+
+// The moves of the printed digits added without regard to sign; the larger of the two figures.
+struct DigitsSpread {
     long double ripple = 0, stop = 0;
+    void add(const Compliance& moved, const Compliance& exact) {
+        ripple += std::fabs(moved.ripple_db - exact.ripple_db);
+        stop += std::fabs(moved.stop_min_db - exact.stop_min_db);
+    }
+    long double db() const { return std::max(ripple, stop); }
+};
+
+}  // namespace
+
+long double printed_digits_spread_db(const Ladder& ladder, const Requirement& req, const Searched& exact) {
+    DigitsSpread spread;
     Ladder moved = ladder;
-    for_each_half_step(moved, [&] {
-        const Compliance c = compliance_near(Response(moved), req, exact.where);
-        ripple += std::fabs(c.ripple_db - exact.compliance.ripple_db);
-        stop += std::fabs(c.stop_min_db - exact.compliance.stop_min_db);
-    });
-    return std::max(ripple, stop);
+    for_each_half_step(moved, [&] { spread.add(compliance_near(Response(moved), req, exact.where), exact.compliance); });
+    return spread.db();
+}
+
+long double printed_digits_spread_db(const Requirement& req, const Searched& exact,
+                                     const std::vector<std::vector<long double>>& moved_loss_db) {
+    DigitsSpread spread;
+    for (const std::vector<long double>& loss : moved_loss_db) spread.add(compliance_at(req, exact.where, loss), exact.compliance);
+    return spread.db();
 }
 
 }  // namespace laddersim

@@ -73,6 +73,12 @@ Compliance compliance(const Response& response, const Requirement& requirement,
 Compliance compliance_near(const Response& response, const Requirement& requirement,
                            const Extremes& near);
 
+// The places of the extremes in one list, as compliance_near measures them: the peaks, the
+// dips, then the stop-band dips. And the compliance of a ladder near the one searched from its
+// batch loss there, which compliance_near takes.
+std::vector<long double> places_hz(const Extremes& near);
+Compliance compliance_at(const Requirement& requirement, const Extremes& near, const std::vector<long double>& loss_db);
+
 // The same for a ladder with its own resonances.
 Compliance compliance(const Ladder& ladder, const Losses& losses, const Requirement& requirement);
 
@@ -107,6 +113,10 @@ struct Found {
     std::vector<long double> peaks_hz, dips_hz;
     std::optional<long double> stop_min_db;
     std::vector<long double> stop_dips_hz, zeros_hz;
+    // The ladder's printed values moved by half a step, one at a time in the order
+    // for_each_half_step takes them: each moved ladder's batch loss at the places above
+    // (places_hz), as the figure table's spread measured it.
+    std::optional<std::vector<std::vector<long double>>> moved_loss_db;
 };
 
 // The same search taken from what was found: the pass band's where the requirement has that one
@@ -125,6 +135,10 @@ long double least_return_loss_db(const Ladder& ladder, const Response& response,
 // measured near it.
 long double printed_digits_spread_db(const Ladder& ladder, const Requirement& requirement,
                                      const Searched& exact);
+// The same from the moved ladders' batch loss at exact.where (places_hz), one list a move,
+// where they were measured already.
+long double printed_digits_spread_db(const Requirement& requirement, const Searched& exact,
+                                     const std::vector<std::vector<long double>>& moved_loss_db);
 
 // Whether measured figures meet the requirement.
 bool meets(const Requirement& r, long double ripple_db, long double stop_min_db);

@@ -357,8 +357,8 @@ std::vector<Pending> figures_of(const Setting& s, bool singly_terminated) {
 // are not independent (the resonance of the pair stays where it is): they are moved together,
 // through the printed value. The coupled form's parts are design values with no printed
 // digits behind them.
-std::vector<long double> printed_digits_spread(const Setting& s, const View& exact,
-                                               const std::vector<Pending>& pending) {
+std::vector<long double> printed_digits_spread(const Setting& s, const View& exact, const std::vector<Pending>& pending,
+                                               std::vector<std::vector<long double>>* moved_loss_db) {
     const Design& d = s.d;
     std::vector<long double> spread(pending.size(), 0);
     if (d.map.is_coupled()) return spread;
@@ -374,6 +374,9 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
         exact_resonances.push_back(pole_branches.back() ? resonance_hz(d.ladder.branches[pole_branches.back()->branch])
                                                         : std::nullopt);
     }
+    // Each moved ladder is measured at the exact one's extremes, side by side.
+    std::vector<std::vector<long double>> places_hz;
+    for (std::size_t k = 0; k < s.sides.size(); ++k) places_hz.push_back(extremes_hz(s.sides[k], exact.pass[k], exact.stop[k]));
     std::optional<Ladder> image;  // a transform's, made anew for each move
     for_each_half_step(moved, [&] {
         if (remade) image = transformed(moved, d.map.edges());
@@ -402,8 +405,10 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
             v.zero_moves_hz.push_back(move);
         }
         for (std::size_t k = 0; k < s.sides.size(); ++k) {
-            v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k]));
-            if (exact.stop[k]) v.stop[k] = stop_band_near(r, s.sides[k], *exact.stop[k]);
+            std::vector<long double> loss = r.loss_db(places_hz[k]);
+            v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k], loss));
+            if (exact.stop[k]) v.stop[k] = stop_band_near(exact.pass[k], *exact.stop[k], loss);
+            if (k == 0 && moved_loss_db) moved_loss_db->push_back(std::move(loss));
         }
         for (std::size_t k = 0; k < pending.size(); ++k) {
             // An estimate is shown, not judged: no tolerance of it is printed or read.
@@ -458,7 +463,10 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded, std:
         const View v = full_view(s, r, rounded, &exact);
         for (Pending& p : pending) p.figure.rounded = p.measure(v, 0);
     }
-    const std::vector<long double> spread = printed_digits_spread(s, exact, pending);
+    // The requirement's slack is measured on the same moved ladders at the same places.
+    std::vector<std::vector<long double>> moved_loss_db;
+    const std::vector<long double> spread = printed_digits_spread(s, exact, pending, found && *found ? &moved_loss_db : nullptr);
+    if (found && *found) (*found)->moved_loss_db = std::move(moved_loss_db);
     std::vector<Figure> out;
     for (std::size_t k = 0; k < pending.size(); ++k) out.push_back(judged(std::move(pending[k]), spread[k], d.map.is_coupled()));
     if (exact_response.open_load()) {

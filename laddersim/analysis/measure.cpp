@@ -67,15 +67,14 @@ std::optional<Point> zero_by_vertices(G gain, long double x, long double lo, lon
     return Point{x, value_wanted ? gain(x) : 0};
 }
 
-// Each extremum of `near` moved to the ladder at hand, by its value where it lay, from the
-// batch call: its error (engine/response.h) is a millionth or less of what a half step of the
-// printed digits moves a value, far below the two digits a spread is shown to.
-std::vector<Extremum> moved(const std::vector<Extremum>& near, const Response& r, const Bands& b) {
-    std::vector<long double> us;
-    for (const Extremum& e : near) us.push_back(e.x);
-    const std::vector<long double> loss = sampled_loss(r, b, us);
+// Each extremum of `near` moved to the ladder at hand, by its value where it lay: `loss_db`
+// from `first` on, the batch call's at the places of extremes_hz. Its error (engine/response.h)
+// is a millionth or less of what a half step of the printed digits moves a value, far below
+// the two digits a spread is shown to.
+std::vector<Extremum> moved(const std::vector<Extremum>& near, const std::vector<long double>& loss_db,
+                            std::size_t first) {
     std::vector<Extremum> out = near;
-    for (std::size_t k = 0; k < out.size(); ++k) out[k].value = loss[k];
+    for (std::size_t k = 0; k < out.size(); ++k) out[k].value = loss_db.at(first + k);
     return out;
 }
 
@@ -120,10 +119,20 @@ PassBand pass_band(const Response& response, const Bands& bands) {
     return pass_band_of(bands, std::move(maxima), std::move(minima), least);
 }
 
-PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near) {
+std::vector<long double> extremes_hz(const Bands& bands, const PassBand& pass, const std::optional<StopBand>& stop) {
+    std::vector<long double> hz;
+    for (const Extremum& e : pass.maxima) hz.push_back(frequency(bands, e.x));
+    for (const Extremum& e : pass.minima) hz.push_back(frequency(bands, e.x));
+    if (stop)
+        for (const Extremum& e : stop->minima) hz.push_back(frequency(bands, e.x));
+    return hz;
+}
+
+PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near,
+                        const std::vector<long double>& loss_db) {
     auto loss = [&](long double u) { return response.loss_db(frequency(bands, u)); };
-    auto maxima = moved(near.maxima, response, bands);
-    auto minima = moved(near.minima, response, bands);
+    auto maxima = moved(near.maxima, loss_db, 0);
+    auto minima = moved(near.minima, loss_db, near.maxima.size());
     // The least loss of the first ladder is followed to where it moved: the matched load is
     // read there, and its place moves that figure to first order. (The minima of a lossless
     // ladder between its terminations all lie at 0 dB; which one is least after a move of the
@@ -314,8 +323,8 @@ StopBand stop_band_minimum(const Response& response, const Bands& bands, std::ve
     return out;
 }
 
-StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near) {
-    StopBand out{infinity, moved(near.minima, response, bands)};
+StopBand stop_band_near(const PassBand& near_pass, const StopBand& near, const std::vector<long double>& loss_db) {
+    StopBand out{infinity, moved(near.minima, loss_db, near_pass.maxima.size() + near_pass.minima.size())};
     for (const Extremum& e : out.minima) out.min_db = std::min(out.min_db, e.value);
     return out;
 }

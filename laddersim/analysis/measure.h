@@ -41,7 +41,6 @@ struct PassBand {
 };
 
 PassBand pass_band(const Response& response, const Bands& bands);
-PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near);
 
 // The outermost frequency, towards the stop band, at which the loss is 10 log10(2) dB above
 // the reference level.
@@ -66,7 +65,14 @@ struct StopBand {
 };
 StopBand stop_band_minimum(const Response& response, const Bands& bands,
                            std::vector<long double> zeros_hz);
-StopBand stop_band_near(const Response& response, const Bands& bands, const StopBand& near);
+
+// A ladder near a measured one is measured at the places of that one's extremes on a side:
+// its pass band's maxima, then its minima, then its stop band's dips (where it has one), at
+// these frequencies, all in one batch call. `loss_db` is that call's loss there.
+std::vector<long double> extremes_hz(const Bands& bands, const PassBand& pass, const std::optional<StopBand>& stop);
+PassBand pass_band_near(const Response& response, const Bands& bands, const PassBand& near,
+                        const std::vector<long double>& loss_db);
+StopBand stop_band_near(const PassBand& near_pass, const StopBand& near, const std::vector<long double>& loss_db);
 
 // The load resistance that the ladder matches: the real part of the impedance seen back into
 // its output at the pass-band frequency of least loss, where a lossless ladder between its

@@ -57,7 +57,12 @@ Requirement requirement_of(const Design& d, std::optional<Searched>* printed, co
     // ladder can keep the limits; the slack is that bound, shown to two digits.
     const Ladder& measured = image ? *d.lowpass : d.ladder;
     Searched exact = found && !d.map.transformed() ? searched(measured, r, *found) : searched(measured, r);
-    long double spread = printed_digits_spread_db(measured, r, exact);
+    // The figure table measured the same moved ladders at these places, where it found them.
+    const bool moved_measured = found && found->moved_loss_db && !d.map.transformed() &&
+                                exact.where.peaks_hz == found->peaks_hz && exact.where.dips_hz == found->dips_hz &&
+                                exact.where.stop_dips_hz == found->stop_dips_hz;
+    long double spread = moved_measured ? printed_digits_spread_db(r, exact, *found->moved_loss_db)
+                                        : printed_digits_spread_db(measured, r, exact);
     if (d.program.ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
     if (!d.stop_min_db && stop) spread += stop->value.step / 2;
     r.slack_db = std::max(default_slack_db, round_up(spread));

@@ -217,6 +217,14 @@ TEST(BandSearch, OneSearchGivesTheSpreadOfThePrintedDigits) {
         const long double searched = std::max(ripple, stop);
         EXPECT_NEAR(static_cast<double>(printed_digits_spread_db(d.ladder, req, laddersim::searched(d.ladder, req))), static_cast<double>(searched),
                     static_cast<double>(0.01L * searched));
+        // The analysis takes the spread from the figure table's own moved ladders where the
+        // requirement was searched by the table: to the bit what measuring them again gives.
+        std::optional<Found> found;
+        measure_figures(d, nullptr, &found);
+        ASSERT_TRUE(found && found->moved_loss_db);
+        const Searched from_table = laddersim::searched(d.ladder, req, *found);
+        EXPECT_EQ(printed_digits_spread_db(req, from_table, *found->moved_loss_db),
+                  printed_digits_spread_db(d.ladder, req, from_table));
     }
 }
 
