@@ -346,7 +346,9 @@ std::vector<Pending> figures_of(const Setting& s, bool singly_terminated) {
     // output resistance differs from one ripple trough to the next, and a figure read at one of
     // them would be arbitrary, so none is claimed and none is measured.
     if (!singly_terminated && (d.load_r || !d.program.designed))
-        add("load", "ohm", 1, d.load_r, [](const View& v, long double) { return matched_load(v.response, v.pass[0]); });
+        add("load", "ohm", 1, d.load_r, [](const View& v, long double) {
+            return v.near ? matched_load_near(v.response, v.pass[0]) : matched_load(v.response, v.pass[0]);
+        });
     return pending;
 }
 

@@ -333,4 +333,8 @@ long double matched_load(const Response& response, const PassBand& pass) {
     return response.output_impedance(pass.least_loss_hz).real();
 }
 
+long double matched_load_near(const Response& response, const PassBand& pass) {
+    return response.output_impedance_near(static_cast<double>(pass.least_loss_hz)).real();
+}
+
 }  // namespace laddersim

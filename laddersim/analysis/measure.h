@@ -78,5 +78,9 @@ StopBand stop_band_near(const PassBand& near_pass, const StopBand& near, const s
 // its output at the pass-band frequency of least loss, where a lossless ladder between its
 // design terminations passes all the source's available power.
 long double matched_load(const Response& response, const PassBand& pass);
+// The same for a ladder near a measured one (pass_band_near), in double precision: what a half
+// step of the printed digits moves it by is some 1e-5 of it, four digits and more above the
+// error (engine/response.h).
+long double matched_load_near(const Response& response, const PassBand& pass);
 
 }  // namespace laddersim

@@ -610,28 +610,48 @@ Complex Response::input_impedance(long double f) const {
     return quotient(c.v, c.i);
 }
 
-Complex Response::output_impedance(long double f) const {
-    const long double w = 2.0L * pi * f;
-    // Once per figure, not per point: the library's operators keep 1/(1/z) exact, so a ladder
-    // that reaches its load unchanged shows it exactly.
-    Complex z = rs_;
+namespace {
+
+// 1/z as the output impedance takes it: in long double by the library's operator, which keeps
+// 1/(1/z) exact, so that a ladder that reaches its load unchanged shows it exactly; in double
+// written out, for a ladder near a measured one.
+inline Complex reciprocal(const Complex& z) { return 1.0L / z; }
+inline std::complex<double> reciprocal(const std::complex<double>& z) {
+    const double n = z.real() * z.real() + z.imag() * z.imag();
+    return {z.real() / n, -z.imag() / n};
+}
+
+}  // namespace
+
+template <class T>
+std::complex<T> Response::output_impedance_as(T f) const {
+    using C = std::complex<T>;
+    const T w = 2 * static_cast<T>(pi) * f;
+    C z = static_cast<T>(rs_);
     for (const Stage& s : stages_) {
-        Complex value;  // Z in the conductor, Y across the rails
+        const T k = static_cast<T>(s.k), m = static_cast<T>(s.m);
+        C value;  // Z in the conductor, Y across the rails
         switch (s.form) {
-        case Stage::Form::proportional: value = Complex(0, w * s.k); break;
-        case Stage::Form::inverse: value = Complex(0, -1.0L) / (w * s.k); break;
-        case Stage::Form::resonant: value = Complex(0, w * s.k) / (1.0L - w * w * s.m); break;
+        case Stage::Form::proportional: value = C(0, w * k); break;
+        case Stage::Form::inverse: value = C(0, T(-1)) / (w * k); break;
+        case Stage::Form::resonant: value = C(0, w * k) / (T(1) - w * w * m); break;
         case Stage::Form::network: {
             const Ratio r = network_ratio<false>(s, w);
-            value = s.series ? r.n / r.d : r.d / r.n;
+            const Complex x = s.series ? r.n / r.d : r.d / r.n;
+            value = C(static_cast<T>(x.real()), static_cast<T>(x.imag()));
             break;
         }
         }
         // A shunt branch across an ideal source (no resistance) leaves it a short.
-        z = s.series ? z + value : is_zero(z) ? z : 1.0L / (1.0L / z + value);
+        z = s.series ? z + value : z == C(0) ? z : reciprocal(reciprocal(z) + value);
     }
     return z;
 }
+
+// Once per figure, not per point.
+Complex Response::output_impedance(long double f) const { return output_impedance_as(f); }
+
+std::complex<double> Response::output_impedance_near(double f) const { return output_impedance_as(f); }
 
 long double loss_db(const Ladder& ladder, long double f) { return Response(ladder).loss_db(f); }
 

@@ -78,6 +78,11 @@ public:
 
     Complex input_impedance(long double f_hz) const;   // seen by the source resistor
     Complex output_impedance(long double f_hz) const;  // seen back from the load terminals
+    // The same in double precision, for a ladder a little way from one measured, whose move the
+    // figure is read from: relative error below 1e-9 over the pass band and beyond (1e-12 seen
+    // on the 15-zero low-pass, 4e-11 on its band-pass image, where 1 - w^2 LC cancels near the
+    // resonances; tests/engine_response_test.cpp), against a move of some 1e-5.
+    std::complex<double> output_impedance_near(double f_hz) const;
 
     bool open_load() const { return !has_load_; }
     bool ideal_source() const { return rs_ == 0; }
@@ -126,6 +131,8 @@ private:
     };
     template <bool with_derivative>
     Chain chain(long double omega) const;
+    template <class T>
+    std::complex<T> output_impedance_as(T f_hz) const;
     Complex source_voltage(const Chain& c) const { return c.v + rs_ * c.i; }
     // The loss as a power ratio from |source voltage|^2 with 1 V across the load.
     long double loss_ratio(long double vs2) const;

@@ -233,5 +233,31 @@ TEST(BatchLoss, AFrequencysLossIsTheSameInACallOfAnySize) {
     }
 }
 
+// The output impedance in double, which a moved ladder's load is read from, against the
+// long double one over the pass band and beyond: closed forms, the band-pass image's networks,
+// and the same ladder driven from an ideal source, whose first shunt branch it shorts.
+TEST(OutputImpedance, TheDoubleFormAgreesWithTheExtendedOne) {
+    const Sweep low = sweep_of("15 zeros", CAUERDSN_PROGRAM, "10\n10.02\n15\n140\n600\nq");
+    const Sweep band = transformed(low, "band-pass", {TransformKind::band_pass, 10e3L, 95e3L, 105e3L});
+    Sweep ideal = low;
+    ideal.name = "ideal source";
+    ideal.ladder.source_r = {0, 0};
+    for (const Sweep* s : std::initializer_list<const Sweep*>{&low, &band, &ideal}) {
+        SCOPED_TRACE(s->name);
+        const Response r(s->ladder);
+        std::vector<double> f = s->pass;
+        f.insert(f.end(), s->beyond.begin(), s->beyond.end());
+        double worst = 0;
+        for (double hz : f) {
+            const Complex exact = r.output_impedance(hz);
+            const std::complex<double> near = r.output_impedance_near(hz);
+            const double off = std::abs(std::complex<double>(static_cast<double>(exact.real()), static_cast<double>(exact.imag())) - near) / static_cast<double>(std::abs(exact));
+            worst = std::max(worst, off);
+            ASSERT_LT(off, 1e-9) << "at " << hz << " Hz";
+        }
+        std::printf("  %-14s worst relative error %.2g\n", s->name.c_str(), worst);
+    }
+}
+
 }  // namespace
 }  // namespace laddersim
