@@ -27,6 +27,7 @@ struct View {
     // Near the exact ladder, by pole: how far the zero of the branch that holds it moved, where
     // its branch has one; a move of a branch's parts moves its zeros and none other's.
     std::vector<std::optional<long double>> zero_moves_hz;
+    std::vector<long double> stop_edge_db;  // near: by side, the loss at FS from the batch call
 };
 
 // The programs compute the attenuation and the 3 dB point from the approximating function,
@@ -243,7 +244,7 @@ Setting setting_of(const Design& d) {
 // of the branch that holds the exact ladder's, for its own may have moved past the bracket or
 // below another's.
 View full_view(const Setting& s, const Response& r, const Ladder* reshaped = nullptr, const View* of_exact = nullptr) {
-    View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, false, {}};
+    View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, false, {}, {}};
     for (const Bands& b : s.sides) v.pass.push_back(pass_band(r, b));
     // An ideal ladder of resonators has its zeros in closed form, to the last digit, where the
     // search of its response finds them to 1e-13.
@@ -298,7 +299,8 @@ std::vector<Pending> figures_of(const Setting& s, bool singly_terminated) {
     for (std::size_t k = 0; k < s.sides.size(); ++k)
         add(named(s.map, k, "loss at FS", "FS loss"), "dB", 1, d.stop_edge_loss_db,
             [&s, k](const View& v, long double) {
-                return v.response.loss_db(s.sides[k].stop_edge_hz) - peak_reference(v);
+                const long double at_fs = v.near ? v.stop_edge_db[k] : v.response.loss_db(s.sides[k].stop_edge_hz);
+                return at_fs - peak_reference(v);
             });
     if (d.stop_band_equiripple)
         for (std::size_t k = 0; k < s.sides.size(); ++k)
@@ -376,15 +378,20 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
         exact_resonances.push_back(pole_branches.back() ? resonance_hz(d.ladder.branches[pole_branches.back()->branch])
                                                         : std::nullopt);
     }
-    // Each moved ladder is measured at the exact one's extremes, side by side.
+    // Each moved ladder is measured at the exact one's extremes and at FS, side by side, in one
+    // batch call: a half step moves the loss at FS by some 0.01 dB, seven digits above the
+    // batch's error there.
     std::vector<std::vector<long double>> places_hz;
-    for (std::size_t k = 0; k < s.sides.size(); ++k) places_hz.push_back(extremes_hz(s.sides[k], exact.pass[k], exact.stop[k]));
+    for (std::size_t k = 0; k < s.sides.size(); ++k) {
+        places_hz.push_back(extremes_hz(s.sides[k], exact.pass[k], exact.stop[k]));
+        places_hz.back().push_back(s.sides[k].stop_edge_hz);
+    }
     std::optional<Ladder> image;  // a transform's, made anew for each move
     for_each_half_step(moved, [&] {
         if (remade) image = transformed(moved, d.map.edges());
         const Ladder& ladder = remade ? *image : moved;
         const Response r(ladder);
-        View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true, {}};
+        View v{r, {}, std::vector<std::optional<StopBand>>(s.sides.size()), {}, true, {}, {}};
         std::optional<std::vector<std::vector<long double>>> zeros;  // every branch's, where one is not a resonator
         for (std::size_t n = 0; n < pole_branches.size(); ++n) {
             const std::optional<BranchZero>& at = pole_branches[n];
@@ -408,6 +415,8 @@ std::vector<long double> printed_digits_spread(const Setting& s, const View& exa
         }
         for (std::size_t k = 0; k < s.sides.size(); ++k) {
             std::vector<long double> loss = r.loss_db(places_hz[k]);
+            v.stop_edge_db.push_back(loss.back());
+            loss.pop_back();
             v.pass.push_back(pass_band_near(r, s.sides[k], exact.pass[k], loss));
             if (exact.stop[k]) v.stop[k] = stop_band_near(exact.pass[k], *exact.stop[k], loss);
             if (k == 0 && moved_loss_db) moved_loss_db->push_back(std::move(loss));
