@@ -144,8 +144,8 @@ PassBand pass_band_near(const Response& response, const Bands& bands, const Pass
     // serves; the vertices find no parabola there, and Brent's search only followed the
     // rounding noise of a flat loss.
     Extremum& least = minima[near.least];
-    least.value = loss(least.x);  // the place the matched load is read at comes from the exact loss
     if (least.lo != least.hi && least.lo > 0) {
+        least.value = loss(least.x);  // the vertices' place, where the load is read, from the exact loss
         auto p = zero_by_vertices(loss, least.x, least.lo, least.hi, near_zero);
         if (!p) p = numerics::least_on(loss, least.lo, least.hi);
         if (p->value < least.value) least.x = p->x, least.value = p->value;
