@@ -120,13 +120,19 @@ bool same_values(const Network& a, const Network& b) {
     return true;
 }
 
-// The one zero of a branch that is a two-part resonator blocking the path (a tank in the
-// conductor, an LC arm across the rails), in closed form; empty for any other branch.
-std::optional<long double> resonance_hz(const Branch& b) {
-    const auto r = resonator_of(b.network);
+// Whether a branch's network of two parts, joined as it is, blocks the path at a finite
+// frequency: a tank in the conductor, an LC arm across the rails.
+bool blocks_when_resonant(const Branch& b) {
     const bool tank = b.placement == Placement::series && b.network.join == Network::Join::parallel;
     const bool arm = b.placement == Placement::shunt && b.network.join == Network::Join::series;
-    if (!r || !(tank || arm)) return std::nullopt;
+    return tank || arm;
+}
+
+// The one zero of a branch that is a two-part resonator blocking the path, in closed form;
+// empty for any other branch.
+std::optional<long double> resonance_hz(const Branch& b) {
+    const auto r = resonator_of(b.network);
+    if (!r || !blocks_when_resonant(b)) return std::nullopt;
     const long double lc = r->inductor->value.v * r->capacitor->value.v;
     if (!(lc > 0) || !std::isfinite(lc)) return std::nullopt;
     return 1 / (2 * pi * std::sqrt(lc));
@@ -142,9 +148,7 @@ std::optional<std::vector<long double>> blocking_resonances_hz(const Ladder& lad
     for (const Branch& b : ladder.branches) {
         if (b.network.join == Network::Join::part) continue;  // a zero at DC or at infinity only
         if (!resonator_of(b.network)) return std::nullopt;
-        const bool tank = b.placement == Placement::series && b.network.join == Network::Join::parallel;
-        const bool arm = b.placement == Placement::shunt && b.network.join == Network::Join::series;
-        if (!tank && !arm) continue;  // it blocks nothing at a finite frequency
+        if (!blocks_when_resonant(b)) continue;  // it blocks nothing at a finite frequency
         const std::optional<long double> f = resonance_hz(b);
         if (!f) return std::nullopt;
         out.push_back(*f);
