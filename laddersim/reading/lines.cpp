@@ -12,7 +12,7 @@ bool Lines::read_line() {
     std::string raw;
     bool any = false;
     for (;;) {
-        in_.getline(block_.data(), static_cast<std::streamsize>(block_.size()));
+        in_.getline(block_.get(), static_cast<std::streamsize>(block_size_));
         const std::size_t n = static_cast<std::size_t>(in_.gcount());
         const bool newline = !in_.fail() && !in_.eof();
         if (in_.bad()) throw InputError(0, "cannot be read to its end");
@@ -31,7 +31,7 @@ bool Lines::read_line() {
             throw InputError(static_cast<int>(count()) + 1,
                              "more than " + std::to_string(max_text_between_reports >> 20) +
                                  " MiB of text without a whole ladder report: not a saved session");
-        raw.append(block_.data(), text);
+        raw.append(block_.get(), text);
         if (newline) break;
         if (in_.eof()) {
             ended_ = true;

@@ -6,10 +6,10 @@
 
 #include <deque>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "laddersim/reading/session.h"
 
@@ -53,7 +53,10 @@ private:
     std::istream& in_;
     std::deque<std::string> held_;
     std::size_t first_ = 0;  // the number, from 0, of held_.front()
-    std::vector<char> block_ = std::vector<char>(std::size_t{1} << 16);
+    // The piece buffer is left uninitialised: getline writes what it returns, and zeroing 64 KiB
+    // up front faulted in sixteen pages that a session of short lines never uses.
+    static constexpr std::size_t block_size_ = std::size_t{1} << 16;
+    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(block_size_);
     bool ended_ = false;
     std::size_t bytes_read_ = 0;       // of the input, raw, newlines included
     std::size_t bytes_at_report_ = 0;  // where the last report ended
