@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -393,7 +395,15 @@ int run(int argc, char** argv) {
     }
     const std::string name = from_stdin ? "stdin" : *o.input;
     std::ifstream file;
-    if (!from_stdin) {
+    // Standard input is read through a file buffer of its own, as a named file is: the
+    // streams stay synchronised with stdio, since unsynchronising them made six stream
+    // buffers (three of wide characters) at every start, where only one is ever read.
+    std::optional<__gnu_cxx::stdio_filebuf<char>> stdin_buffer;
+    std::istream stdin_stream(nullptr);
+    if (from_stdin) {
+        stdin_buffer.emplace(stdin, std::ios::in);
+        stdin_stream.rdbuf(&*stdin_buffer);
+    } else {
         switch (open_to_read(*o.input, file)) {
         case Opened::yes: break;
         case Opened::missing: say(name, 0, std::string("cannot open: ") + std::strerror(errno)); return bad_input;
@@ -412,7 +422,7 @@ int run(int argc, char** argv) {
         int status = passes;
         int count = 0;
         bool printed = false;
-        SessionReader reader(from_stdin ? std::cin : file);
+        SessionReader reader(from_stdin ? stdin_stream : file);
         while (std::optional<Design> d = reader.next()) {
             ++count;
             if (o.design && count != *o.design) continue;
@@ -444,8 +454,6 @@ int main(int argc, char** argv) {
     // A reader that goes away (laddersim ... | head) ends the run as a failed write, which
     // removes the run's staged files, rather than killing it with them left behind.
     std::signal(SIGPIPE, SIG_IGN);
-    // The session is read through std::cin a line at a time: its own buffer, not stdio's.
-    std::ios::sync_with_stdio(false);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {
