@@ -10,11 +10,28 @@
 #include <complex>
 #include <vector>
 
+#include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 namespace laddersim::synthesis {
 
 using Real = boost::multiprecision::cpp_bin_float_100;
+
+}  // namespace laddersim::synthesis
+
+// Boost.Math makes the constants of a type read from its digit strings (pi, ln 2, ...) before
+// main, for every run, although only a design from requirements uses them: some 50 us of every
+// start-up. Taken as a constant of run-time precision instead, each is read from the same digit
+// string, to the same value, on its first use in a thread.
+template <class Policy>
+struct boost::math::constants::construction_traits<laddersim::synthesis::Real, Policy> {
+    static_assert(std::numeric_limits<laddersim::synthesis::Real>::digits <= max_string_digits,
+                  "the constants must still come from their digit strings");
+    using type = boost::integral_constant<int, 0>;
+};
+
+namespace laddersim::synthesis {
+
 using Complex = std::complex<Real>;
 
 // Coefficients from the constant term up.
