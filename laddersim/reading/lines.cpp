@@ -39,7 +39,7 @@ bool Lines::read_line() {
         }
         in_.clear();  // the buffer filled before the line ended: read on
     }
-    held_.push_back(screen_line(raw));
+    held_.push_back(screen_line(std::move(raw)));
     return true;
 }
 

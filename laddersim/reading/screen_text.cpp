@@ -6,7 +6,7 @@
 
 namespace laddersim {
 
-std::string screen_line(const std::string& raw) {
+std::string screen_line(std::string raw) {
     namespace key = console::key;
     // Most lines of a saved session hold no control byte at all, and stand as they are.
     const auto control = [](char ch) {

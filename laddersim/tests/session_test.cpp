@@ -1,11 +1,13 @@
 // Reading sessions: the forms a saved session takes, and every kind of bad input.
 
+#include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "laddersim/tests/run.h"
 #include "laddersim/design/rounding.h"
+#include "laddersim/reading/printed_numbers.h"
 #include "laddersim/reading/session.h"
 
 namespace laddersim {
@@ -89,6 +91,32 @@ TEST(Session, SeveralDesignsRefusedRepliesAndATerminalCapture) {
     ASSERT_EQ(captured.size(), 2u);
     EXPECT_EQ(captured[0].stop_edge_hz, plain[0].stop_edge_hz);
     EXPECT_EQ(captured[1].ladder.branches.size(), plain[1].ladder.branches.size());
+}
+
+// The step of a printed figure is one unit of its last digit, and a free-format figure's that of
+// its last significant digit; the powers of ten are kept once worked out, so each case is read
+// twice, and the exponents run past the kept range on both sides.
+TEST(Session, StepOfAPrintedFigureIsItsLastDigit) {
+    struct Case {
+        const char* text;
+        int significant;  // 0: as printed
+        long double v;
+        int step_exponent;
+    };
+    const Case cases[] = {
+        {"0.11972", 0, 0.11972L, -5},      {"-2045.7D-02", 0, -20.457L, -3}, {"60.000E+01", 0, 600, -2},
+        {"140", 0, 140, 0},                {"1D40", 0, 1e40L, 40},          {"1D41", 0, 1e41L, 41},
+        {"1.5E-39", 0, 1.5e-39L, -40},     {"1.5E-40", 0, 1.5e-40L, -41},  {"1D-300", 0, 1e-300L, -300},
+        {".6192834", 7, 0.6192834L, -7},   {"10", 7, 10, -5},              {"10.00040021209473", 16, 10.00040021209473L, -14},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto n = c.significant ? free_format_number(c.text, c.significant) : printed_number(c.text);
+            ASSERT_TRUE(n);
+            EXPECT_EQ(n->v, c.v);
+            EXPECT_EQ(n->step, std::pow(10.0L, static_cast<long double>(c.step_exponent)));
+        }
 }
 
 struct BadInput {
