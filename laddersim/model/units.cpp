@@ -1,6 +1,7 @@
 #include "laddersim/model/units.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,11 +35,39 @@ const SiPrefix* si_prefix(int exponent) {
     return nullptr;
 }
 
+namespace {
+
+// The decimal exponent of |v| (finite, not 0) as it rounds to `digits` significant digits: the
+// exponent that %.*Le prints. Its logarithm settles it wherever the value is not within a part
+// in 10^9 of a power of ten, nor of the point where rounding carries into the next power;
+// there, and only there, the exact conversion decides.
+int rounded_exponent(long double v, int digits) {
+    const long double a = std::fabs(v);
+    const long double l = std::log10(a);
+    const long double k = std::floor(l);
+    const long double f = l - k;  // log10 of the leading digits, d.ddd, from 0 to 1
+    // The carry point, log10 of 10 less half a unit of the last digit (9.995 at three digits),
+    // to double precision, far finer than the margin.
+    static const std::array<double, 20> carries = [] {
+        std::array<double, 20> c{};
+        for (std::size_t d = 1; d < c.size(); ++d) c[d] = std::log10(10 - 5 * std::pow(10.0, -static_cast<double>(d)));
+        return c;
+    }();
+    constexpr long double margin = 1e-9L;  // log10's own error is below 1e-15 here
+    if (static_cast<std::size_t>(digits) < carries.size()) {
+        const long double carry = carries[static_cast<std::size_t>(digits)];
+        if (f > margin && f < 1 - margin && std::fabs(f - carry) > margin)
+            return static_cast<int>(k) + (f > carry ? 1 : 0);
+    }
+    const std::string rounded = converted("%.*Le", digits - 1, a);
+    return std::atoi(rounded.c_str() + rounded.find('e') + 1);
+}
+
+}  // namespace
+
 const SiPrefix& prefix_for(long double v, int significant, int lowest, int highest) {
     if (v == 0 || !std::isfinite(v)) return *si_prefix(0);
-    // The decimal exponent of the value as it rounds to the digits shown.
-    const std::string rounded = converted("%.*Le", std::max(significant, 1) - 1, std::fabs(v));
-    const int exponent = std::atoi(rounded.c_str() + rounded.find('e') + 1);
+    const int exponent = rounded_exponent(v, std::max(significant, 1));
     const int group = exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3);
     return *si_prefix(std::clamp(3 * group, lowest, highest));
 }

@@ -1,6 +1,15 @@
 // Engineering units: the one prefix table, the digits rule and the one reading of a number,
 // as every printed line and every option use them.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "laddersim/model/units.h"
@@ -27,6 +36,44 @@ TEST(Units, PrefixFollowsTheValueAsRoundedToItsDigits) {
     for (const auto& c : cases) EXPECT_EQ(engineering(c.v, c.unit, c.digits), c.text) << c.text;
     EXPECT_EQ(prefix_for(999999.7L, 6, 0, 9).symbol, "M");
     EXPECT_EQ(prefix_for(0.5L, 6, 0, 9).symbol, "");  // kept within the range asked for
+}
+
+// The prefix as the exact conversion rounds the value: %.*Le's exponent, grouped by threes.
+std::string_view prefix_by_conversion(long double v, int digits) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%.*Le", std::max(digits, 1) - 1, std::fabs(v));
+    const int e = std::atoi(std::strchr(text, 'e') + 1);
+    const int group = e >= 0 ? e / 3 : -((2 - e) / 3);
+    return si_prefix(std::clamp(3 * group, -15, 12))->symbol;
+}
+
+// Where the prefix changes, a value and its neighbours a few units of the last place away, at
+// every count of digits: at each power of ten and where rounding carries into one.
+TEST(Units, PrefixAgreesWithTheExactConversionAtEveryEdge) {
+    std::mt19937_64 random(7);
+    for (int e = -18; e <= 15; ++e)
+        for (int digits : {1, 2, 3, 5, 6, 7, 9, 10, 12, 16, 18, 19, 20, 25}) {
+            const long double power = std::pow(10.0L, static_cast<long double>(e));
+            const long double carry = power * (1 - 0.5L * std::pow(10.0L, static_cast<long double>(-digits)));
+            std::vector<long double> values;
+            for (long double edge : {power, carry})
+                for (long double off : {0.0L, 1e-18L, 1e-15L, 1e-12L, 1e-10L, 1e-9L, 1e-8L, 1e-6L}) {
+                    long double below = edge * (1 - off), above = edge * (1 + off);
+                    for (int ulp = 0; ulp < 3; ++ulp) {
+                        values.push_back(below);
+                        values.push_back(above);
+                        below = std::nextafter(below, 0.0L);
+                        above = std::nextafter(above, 2 * above);
+                    }
+                }
+            for (int k = 0; k < 20; ++k)
+                values.push_back(power * std::uniform_real_distribution<double>(1, 10)(random));
+            for (long double v : values) {
+                SCOPED_TRACE(testing::Message() << std::setprecision(21) << v << " at " << digits << " digits");
+                EXPECT_EQ(prefix_for(v, digits).symbol, prefix_by_conversion(v, digits));
+                EXPECT_EQ(prefix_for(-v, digits).symbol, prefix_by_conversion(v, digits));
+            }
+        }
 }
 
 TEST(Units, AChangeInPercentKeepsItsSignAndNeverReadsMinusZero) {
