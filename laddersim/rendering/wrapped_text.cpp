@@ -1,7 +1,7 @@
 #include "laddersim/rendering/wrapped_text.h"
 
 #include <cctype>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "laddersim/model/units.h"
@@ -12,27 +12,36 @@ namespace {
 
 // A unit symbol after a number ("1.2 kHz", "40 dB") stays on the number's line: a reader
 // and a script both take the two as one quantity.
-bool is_unit_after(const std::string& previous, const std::string& word) {
+bool is_unit_after(std::string_view previous, std::string_view word) {
     if (previous.empty() || !std::isdigit(static_cast<unsigned char>(previous.back()))) return false;
-    std::string symbol = word;
-    while (!symbol.empty() && std::ispunct(static_cast<unsigned char>(symbol.back()))) symbol.pop_back();
-    for (const SiPrefix& p : si_prefixes())
-        for (const char* unit : {"Hz", "dB", "ohm", "H", "F", "s"})
-            if (symbol == std::string(p.symbol) + unit) return true;
+    while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.remove_suffix(1);
+    for (std::string_view unit : {"Hz", "dB", "ohm", "H", "F", "s"}) {
+        if (!word.ends_with(unit)) continue;
+        const std::string_view prefix = word.substr(0, word.size() - unit.size());
+        for (const SiPrefix& p : si_prefixes())
+            if (prefix == p.symbol) return true;
+    }
     return false;
 }
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
 void print_wrapped(std::ostream& out, const std::string& lead, const std::string& text,
                    std::size_t indent) {
-    // The words, with each unit joined to the number before it.
-    std::istringstream in(text);
+    // The words (runs of anything but white space), with each unit joined to the number
+    // before it.
     std::vector<std::string> chunks;
-    std::string previous, word;
-    while (in >> word) {
-        if (!chunks.empty() && is_unit_after(previous, word)) chunks.back() += ' ' + word;
-        else chunks.push_back(word);
+    std::string_view previous;
+    for (std::size_t i = 0;;) {
+        while (i < text.size() && is_blank(text[i])) ++i;
+        if (i == text.size()) break;
+        const std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i])) ++i;
+        const std::string_view word(text.data() + start, i - start);
+        if (!chunks.empty() && is_unit_after(previous, word)) chunks.back().append(" ").append(word);
+        else chunks.emplace_back(word);
         previous = word;
     }
     std::string line = lead;

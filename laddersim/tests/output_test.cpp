@@ -23,6 +23,7 @@
 #include "laddersim/rendering/svg.h"
 #include "laddersim/rendering/text_layout.h"
 #include "laddersim/rendering/ticks.h"
+#include "laddersim/rendering/wrapped_text.h"
 #include "laddersim/reading/session.h"
 #include "laddersim/tests/rendered.h"
 #include "laddersim/tests/run.h"
@@ -57,6 +58,34 @@ std::vector<std::string> labels_of(const Ticks& t) {
     std::vector<std::string> v;
     for (const Tick& k : t.major) v.push_back(k.label);
     return v;
+}
+
+// Words are runs between any white space; a unit symbol (a prefix, then Hz, dB, ohm, H, F or
+// s, then punctuation) after a number goes to the next line with it, and nothing else does.
+TEST(WrappedText, AUnitStaysWithItsNumber) {
+    const auto wrapped = [](const std::string& text) {
+        std::ostringstream out;
+        print_wrapped(out, "> ", text, 4);
+        return out.str();
+    };
+    EXPECT_EQ(wrapped("a  b\tc\n d\v\f\re"), "> a b c d e\n");
+    const std::string filler(72, 'x');  // the number fits after it, the number and unit do not
+    const struct {
+        const char* tail;
+        const char* wrapped_tail;  // what follows the filler
+    } tails[] = {
+        {"12 kHz, then", "\n    12 kHz, then\n"},
+        {"12 \u00b5H.", "\n    12 \u00b5H.\n"},  // micro, and punctuation after the unit
+        {"5 mohm) x", "\n    5 mohm) x\n"},
+        {"70 ms", "\n    70 ms\n"},
+        {"7 xHz", " 7\n    xHz\n"},  // no such prefix
+        {"a dB", " a\n    dB\n"},   // no number before it
+        {"9 kg", " 9\n    kg\n"},   // no such unit
+    };
+    for (const auto& t : tails) {
+        SCOPED_TRACE(t.tail);
+        EXPECT_EQ(wrapped(filler + " " + t.tail), "> " + filler + t.wrapped_tail);
+    }
 }
 
 TEST(Ticks, LinearStepsAreRoundAndIncludeZero) {
