@@ -133,9 +133,9 @@ bool blocks_when_resonant(const Branch& b) {
 std::optional<long double> resonance_hz(const Branch& b) {
     const auto r = resonator_of(b.network);
     if (!r || !blocks_when_resonant(b)) return std::nullopt;
-    const long double lc = r->inductor->value.v * r->capacitor->value.v;
-    if (!(lc > 0) || !std::isfinite(lc)) return std::nullopt;
-    return 1 / (2 * pi * std::sqrt(lc));
+    const long double l = r->inductor->value.v, c = r->capacitor->value.v;
+    if (!(l * c > 0) || !std::isfinite(l * c)) return std::nullopt;
+    return laddersim::resonance_hz(l, c);
 }
 
 // The transmission zeros of a ladder whose every branch is a single part or a resonator of an
@@ -458,15 +458,18 @@ std::vector<Figure> measure_figures(const Design& d, const Ladder* rounded, std:
     const Response exact_response(d.ladder);
     const View exact = full_view(s, exact_response);
     if (found && !d.map.transformed() && s.sides.size() == 1) {
-        const Bands& b = s.sides[0];
+        // The places at which the spread below measures each moved ladder: peaks, dips, stop dips.
+        const std::vector<long double> hz = extremes_hz(s.sides[0], exact.pass[0], exact.stop[0]);
+        const auto dips = hz.begin() + static_cast<std::ptrdiff_t>(exact.pass[0].maxima.size());
+        const auto stop_dips = dips + static_cast<std::ptrdiff_t>(exact.pass[0].minima.size());
         Found f;
         f.pass_max_db = exact.pass[0].max_db;
         f.pass_min_db = exact.pass[0].min_db;
-        for (const Extremum& e : exact.pass[0].maxima) f.peaks_hz.push_back(frequency_of(b, e.x));
-        for (const Extremum& e : exact.pass[0].minima) f.dips_hz.push_back(frequency_of(b, e.x));
+        f.peaks_hz.assign(hz.begin(), dips);
+        f.dips_hz.assign(dips, stop_dips);
         if (exact.stop[0]) {
             f.stop_min_db = exact.stop[0]->min_db;
-            for (const Extremum& e : exact.stop[0]->minima) f.stop_dips_hz.push_back(frequency_of(b, e.x));
+            f.stop_dips_hz.assign(stop_dips, hz.end());
             f.zeros_hz = exact.zeros_hz;
         }
         *found = std::move(f);

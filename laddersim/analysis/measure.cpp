@@ -89,8 +89,6 @@ PassBand pass_band_of(const Bands& bands, std::vector<Extremum> maxima, std::vec
 
 }  // namespace
 
-long double frequency_of(const Bands& bands, long double u) { return frequency(bands, u); }
-
 PassBand pass_band(const Response& response, const Bands& bands) {
     // Samples dense towards the edge, where the ripple of an equal-ripple response crowds:
     // some 16 to each ripple.

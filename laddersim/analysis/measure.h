@@ -28,10 +28,6 @@ struct Bands {
     std::size_t side = 0;
 };
 
-// The frequency of u, the measurements' low-pass view, on the bands' side (a high-pass's u = 0
-// stands far above the band).
-long double frequency_of(const Bands& bands, long double u);
-
 struct PassBand {
     long double max_db = 0;         // greatest loss in the pass band
     long double min_db = 0;         // least loss in the pass band

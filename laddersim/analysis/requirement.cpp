@@ -56,11 +56,11 @@ Requirement requirement_of(const Design& d, std::optional<Searched>* printed, co
     // The printed digits of the parts, and of a printed limit, bound how closely the exact
     // ladder can keep the limits; the slack is that bound, shown to two digits.
     const Ladder& measured = image ? *d.lowpass : d.ladder;
-    Searched exact = found && !d.map.transformed() ? searched(measured, r, *found) : searched(measured, r);
+    const bool from_table = found && !d.map.transformed();
+    Searched exact = from_table ? searched(measured, r, *found) : searched(measured, r);
     // The figure table measured the same moved ladders at these places, where it found them.
-    const bool moved_measured = found && found->moved_loss_db && !d.map.transformed() &&
-                                exact.where.peaks_hz == found->peaks_hz && exact.where.dips_hz == found->dips_hz &&
-                                exact.where.stop_dips_hz == found->stop_dips_hz;
+    const bool moved_measured = from_table && found->moved_loss_db && exact.where.peaks_hz == found->peaks_hz &&
+                                exact.where.dips_hz == found->dips_hz && exact.where.stop_dips_hz == found->stop_dips_hz;
     long double spread = moved_measured ? printed_digits_spread_db(r, exact, *found->moved_loss_db)
                                         : printed_digits_spread_db(measured, r, exact);
     if (d.program.ripple_as_replied && d.ripple_db) spread += d.ripple_db->value.step / 2;
