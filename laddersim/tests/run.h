@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,24 @@ struct Run {
     int status = -1;
     std::string out;
 };
+
+// A row "index frequency vdb vp" of ngspice's batch-mode listing of an AC run.
+struct AcPoint {
+    long double f, vdb, vp;
+};
+
+// Every such row of the listing, in order; other lines are passed over.
+inline std::vector<AcPoint> ac_listing(const std::string& text) {
+    std::vector<AcPoint> points;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        long index;
+        AcPoint p;
+        if (row >> index >> p.f >> p.vdb >> p.vp) points.push_back(p);
+    }
+    return points;
+}
 
 // The command's stdout and exit status; the command line is built by the tests only.
 inline Run run(const std::string& command) {

@@ -22,35 +22,18 @@ using test::run;
 using test::session;
 using test::TempDir;
 
-struct Point {
-    long double f, vdb, vp;
-};
-
-// The rows "index frequency vdb vp" of the batch-mode listing.
-std::vector<Point> listing(const std::string& text) {
-    std::vector<Point> points;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        long index;
-        Point p;
-        if (row >> index >> p.f >> p.vdb >> p.vp) points.push_back(p);
-    }
-    return points;
-}
 
 void expect_ngspice_agrees(const Design& d, const Ladder& l, const Losses& losses = {}) {
     TempDir dir;
     const std::string cir = dir.write("design.cir", spice_netlist(d, 1, l, nullptr, losses));
     const auto r = run("cd '" + dir.path.string() + "' && ngspice -b design.cir 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
-    const auto points = listing(r.out);
+    const auto points = test::ac_listing(r.out);
     ASSERT_GT(points.size(), 50u) << r.out;
     const Response response(l, losses);
     auto db = [&](long double f) { return 20 * std::log10(std::abs(response.voltage_ratio(f))); };
     auto phase = [&](long double f) { return std::arg(response.voltage_ratio(f)); };
-    for (const Point& p : points) {
+    for (const test::AcPoint& p : points) {
         const Complex h = response.voltage_ratio(p.f);
         const long double vdb = 20 * std::log10(std::abs(h));
         if (vdb < -200) continue;  // in a notch both are only rounding

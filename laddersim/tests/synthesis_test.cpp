@@ -1110,19 +1110,13 @@ TEST(DesignCommandLine, AnEvenOrderEllipticBandPassBetween50And75OhmIsBuildable)
     ASSERT_EQ(spice.status, 0) << spice.out;
     const long double available = 10 * std::log10(4 * 50.0L / 75);
     long double pass_lo = INFINITY, pass_hi = -INFINITY, stop_lo = INFINITY;
-    std::istringstream listing(spice.out);
-    int points = 0;
-    for (std::string line; std::getline(listing, line);) {
-        std::istringstream row(line);
-        long index;
-        long double f, vdb, vp;
-        if (!(row >> index >> f >> vdb >> vp)) continue;
-        ++points;
-        const long double loss = -vdb - available;
-        if (f >= 10e6L && f <= 12e6L) pass_lo = std::min(pass_lo, loss), pass_hi = std::max(pass_hi, loss);
-        if (f <= 9.65836e6L || f >= 12.4245e6L) stop_lo = std::min(stop_lo, loss);
+    const std::vector<test::AcPoint> points = test::ac_listing(spice.out);
+    for (const test::AcPoint& p : points) {
+        const long double loss = -p.vdb - available;
+        if (p.f >= 10e6L && p.f <= 12e6L) pass_lo = std::min(pass_lo, loss), pass_hi = std::max(pass_hi, loss);
+        if (p.f <= 9.65836e6L || p.f >= 12.4245e6L) stop_lo = std::min(stop_lo, loss);
     }
-    ASSERT_GT(points, 100) << spice.out;
+    ASSERT_GT(points.size(), 100u) << spice.out;
     // ngspice prints vdb to six digits: 1e-4 dB at 50 dB.
     EXPECT_CLOSE(pass_hi - pass_lo, ripple, 2e-4L);
     EXPECT_CLOSE(stop_lo, std::min(lower, upper), 2e-4L);
